@@ -1,0 +1,25 @@
+// zun date <-> day of cycle <-> Julian Day Number.
+#pragma once
+
+#include <cstdint>
+
+#include "zun.h"
+
+namespace zun::engine {
+
+// The JDN of day 1 of year 1 of cycle 0; the one place the epoch is read.
+std::int32_t epoch_jdn();
+
+// Days of the cycle before year `year` (1 to CYCLE_YEARS + 1), counted from
+// the rules without visiting the years: [0, CYCLE_DAYS].
+std::int32_t days_before_year(std::int32_t year);
+
+// Validates rec and stores its day within the cycle in day_of_cycle; yields
+// that count (1 to CYCLE_DAYS), or 0 when the date is refused.
+std::int32_t zdate_to_day_of_cycle(zdate *rec);
+
+// Turns day_of_cycle into year, month and day; yields the length of the
+// month reached, or 0 (ERR_DAY_OF_CYCLE_RANGE) when the count is out of range.
+std::int32_t day_of_cycle_to_zdate(zdate *rec);
+
+}  // namespace zun::engine
