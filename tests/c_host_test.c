@@ -1,0 +1,43 @@
+/* A host written in C99: includes the public header and calls every function
+ * through the shared library, checking a few known results. */
+#include <stdio.h>
+#include <string.h>
+
+#include "zun.h"
+
+static int failures = 0;
+
+static void check(int ok, const char *what) {
+    if (!ok) {
+        fprintf(stderr, "FAILED: %s\n", what);
+        ++failures;
+    }
+}
+
+int main(void) {
+    zdate rec;
+    int32_t y = 0, m = 0, d = 0;
+
+    memset(&rec, 0x55, sizeof rec);
+    check(zdate_str_to_zdate("5-540-1-1", &rec) == 1 && rec.valid == 1, "text 5-540-1-1 is valid");
+    check(zdate_to_jdn(&rec) == 2451934 && rec.day_of_cycle == 196494, "5-540-1-1 is JDN 2451934");
+    check(zdate_to_ce_date(&rec, &y, &m, &d) == 1 && y == 2001 && m == 1 && d == 24,
+          "5-540-1-1 is 24 January 2001");
+
+    rec.year = 540;
+    rec.month = 1;
+    check(zmonth_length(&rec) == 30 && rec.error == ERR_NONE, "month 1 of year 540 has 30 days");
+    check(is_long_zun_year(540) == 1 && is_long_zun_year(1) == 0, "540 is long, 1 is short");
+
+    memset(&rec, 0, sizeof rec);
+    rec.jdn = 0;
+    check(jdn_to_zdate(&rec) == 30 && rec.cycle == 1 && rec.year == 582 && rec.month == 12 &&
+              rec.day == 20 && rec.valid == 1,
+          "JDN 0 is cycle 1, year 582, month 12, day 20");
+
+    check(zdate_str_to_zdate("540-1-31", &rec) == 0 && rec.error == ERR_DAY_RANGE,
+          "540-1-31 is refused with ERR_DAY_RANGE");
+
+    if (failures == 0) puts("c host: all checks passed");
+    return failures == 0 ? 0 : 1;
+}
