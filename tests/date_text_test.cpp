@@ -1,0 +1,150 @@
+// Reading a date text.
+#include <clocale>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "test_support.hpp"
+
+namespace {
+
+struct TextCase {
+    std::string text;
+    std::int32_t cycle, year, month, day;
+    std::int32_t error;  // ERR_NONE for a valid date
+};
+
+// Each row is read into a sentinel record: the four date fields as read,
+// day_of_cycle and jdn 0, and valid/error as the validation leaves them.
+const TextCase READ_TEXTS[] = {
+    {"540-1-1", 5, 540, 1, 1, ERR_NONE},
+    {"5-540-1-1", 5, 540, 1, 1, ERR_NONE},
+    {"-5-540-1-1", -5, 540, 1, 1, ERR_NONE},
+    {"3301-1-1-1", 3301, 1, 1, 1, ERR_NONE},
+    {"-540-1-1", -540, 540, 1, 1, ERR_NONE},  // the sign of the cycle is also its separator
+    {"-540-1", 5, -540, 540, 1, ERR_YEAR_RANGE},
+    {"540-1-1-", 540, 1, 1, 0, ERR_DAY_RANGE},
+    {"5-540-1-1-", 5, 540, 1, 1, ERR_NONE},
+    {"5-540-1-1-2", 5, 540, 1, 1, ERR_NONE},
+    {"5--540-1-1", 5, -540, 540, 1, ERR_YEAR_RANGE},
+    {"--1-2-3", 0, 1, 2, 3, ERR_NONE},
+    {"- 5-540-1-1", 0, 540, 1, 1, ERR_NONE},
+    {"5 - 540 - 1 - 1", 5, 540, 1, 1, ERR_NONE},
+    {"+540-+1-+1", 5, 540, 1, 1, ERR_NONE},
+    {"540x-1y-1z", 5, 540, 1, 1, ERR_NONE},
+    {"5-540-1-1abc", 5, 540, 1, 1, ERR_NONE},
+    {"5 40-1-1", 5, 5, 1, 1, ERR_NONE},
+    {"00540-01-01", 5, 540, 1, 1, ERR_NONE},
+    {"0x5-540-1-1", 0, 540, 1, 1, ERR_NONE},
+    {"a-b-c", 5, 0, 0, 0, ERR_YEAR_RANGE},
+    {"-x-1-1", 0, 0, 1, 1, ERR_YEAR_RANGE},
+    {"540-14-1", 5, 540, 14, 1, ERR_MONTH_RANGE},
+    {"5-540--1", 5, 540, -1, 1, ERR_MONTH_RANGE},
+    {"1-13-1", 5, 1, 13, 1, ERR_NO_MONTH_13},
+    {"540-13-29", 5, 540, 13, 29, ERR_NONE},
+    {"540-13-30", 5, 540, 13, 30, ERR_DAY_RANGE},
+    {"540-1-31", 5, 540, 1, 31, ERR_DAY_RANGE},
+    // Numbers beyond 32 bits saturate instead of wrapping into another date.
+    {"4294967836-1-1", 5, INT32_MAX, 1, 1, ERR_YEAR_RANGE},
+    {"99999999999-1-1", 5, INT32_MAX, 1, 1, ERR_YEAR_RANGE},
+    {"2147483648-1-1", 5, INT32_MAX, 1, 1, ERR_YEAR_RANGE},
+    {"+2147483648-1-1", 5, INT32_MAX, 1, 1, ERR_YEAR_RANGE},
+    {"2147483647-1-1", 5, INT32_MAX, 1, 1, ERR_YEAR_RANGE},
+    {"-4294967301-540-1-1", INT32_MIN, 540, 1, 1, ERR_NONE},
+    {"-2147483648-540-1-1", INT32_MIN, 540, 1, 1, ERR_NONE},
+    {"-2147483649-540-1-1", INT32_MIN, 540, 1, 1, ERR_NONE},
+    {"-2147483647-540-1-1", -2147483647, 540, 1, 1, ERR_NONE},
+    {"540-1-99999999999999999999", 5, 540, 1, INT32_MAX, ERR_DAY_RANGE},
+    {"5-540--99999999999", 5, 540, INT32_MIN, INT32_MAX, ERR_MONTH_RANGE},
+    // White space is exactly bytes 9 to 13 and 32.
+    {" -5-540-1-1", -5, 5, 540, 1, ERR_MONTH_RANGE},
+    {"\t540-\n1-\r1", 5, 540, 1, 1, ERR_NONE},
+    {"\v540-\f1-1", 5, 540, 1, 1, ERR_NONE},
+    {"5-540-1-1\n", 5, 540, 1, 1, ERR_NONE},
+    // Bytes 128 to 255 are neither white space nor digits.
+    {"\xA0" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},
+    {"\x85" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},
+    {"540-1-\xB9", 5, 540, 1, 0, ERR_DAY_RANGE},
+    {"\x1C" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},  // a separator control, not white space
+    // Long texts read like the short ones.
+    {std::string(300, ' ') + "540-1-1", 5, 540, 1, 1, ERR_NONE},
+    {std::string(400, '0') + "540-1-1", 5, 540, 1, 1, ERR_NONE},
+    {"5-540-1-1" + std::string(500, 'x'), 5, 540, 1, 1, ERR_NONE},
+};
+
+void expect_read(const TextCase &row) {
+    zdate rec = sentinel_record();
+    const zdate expected{row.cycle,         row.year,  row.month, row.day,
+                         row.error == ERR_NONE ? 1 : 0, row.error, 0, 0};
+    EXPECT_EQ(zdate_str_to_zdate(row.text.c_str(), &rec), expected.valid) << '"' << row.text << '"';
+    EXPECT_EQ(rec, expected) << '"' << row.text << '"';
+}
+
+TEST(DateText, ReadsEveryTableText) {
+    for (const auto &row : READ_TEXTS) expect_read(row);
+}
+
+TEST(DateText, EmptyTextAndWrongSeparatorCountChangeOnlyValidAndError) {
+    struct Refusal {
+        const char *text;
+        std::int32_t error;
+    };
+    const Refusal table[] = {
+        {"", ERR_EMPTY_TEXT},
+        {nullptr, ERR_EMPTY_TEXT},  // a null text reads as the empty text
+        {"5-540", ERR_SEPARATOR_COUNT},
+        {"540", ERR_SEPARATOR_COUNT},
+        {" ", ERR_SEPARATOR_COUNT},
+        {"-5-540-1-1-", ERR_SEPARATOR_COUNT},
+        {"1-2-3-4-5-6-7-8-9", ERR_SEPARATOR_COUNT},
+        {"------------------------------------------", ERR_SEPARATOR_COUNT},
+    };
+    for (const auto &row : table) {
+        zdate rec = sentinel_record();
+        zdate expected = rec;
+        expected.valid = 0;
+        expected.error = row.error;
+        EXPECT_EQ(zdate_str_to_zdate(row.text, &rec), 0) << (row.text ? row.text : "(null)");
+        EXPECT_EQ(rec, expected) << (row.text ? row.text : "(null)");
+    }
+}
+
+TEST(DateText, NullRecordIsRefusedWithoutAWrite) {
+    EXPECT_EQ(zdate_str_to_zdate("5-540-1-1", nullptr), 0);
+    EXPECT_EQ(zdate_str_to_zdate(nullptr, nullptr), 0);
+}
+
+// The classification of bytes follows no locale: the same results after the
+// host switches to a national locale (built by the test setup when possible).
+TEST(DateText, ResultsDoNotDependOnTheLocale) {
+    const char *chosen = nullptr;
+    for (const char *name : {"de_DE.ISO-8859-1", "de_DE.UTF-8", "en_US.UTF-8", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen == nullptr) GTEST_SKIP() << "no national locale installed";
+    SCOPED_TRACE(chosen);
+    for (const auto &row : READ_TEXTS) expect_read(row);
+    std::setlocale(LC_ALL, "C");
+}
+
+// A text read as valid goes straight to the conversions.
+TEST(DateText, ValidRecordConvertsAsIs) {
+    zdate rec = sentinel_record();
+    ASSERT_EQ(zdate_str_to_zdate("5-540-1-1", &rec), 1);
+    EXPECT_EQ(zdate_to_jdn(&rec), 2451934);
+    std::int32_t y = 0, m = 0, d = 0;
+    ASSERT_EQ(zdate_to_ce_date(&rec, &y, &m, &d), 1);
+    EXPECT_EQ(y, 2001);
+    EXPECT_EQ(m, 1);
+    EXPECT_EQ(d, 24);
+
+    // A cycle the text accepts but the conversions refuse.
+    ASSERT_EQ(zdate_str_to_zdate("-2147483648-540-1-1", &rec), 1);
+    EXPECT_EQ(zdate_to_jdn(&rec), 0);
+    EXPECT_EQ(rec.error, ERR_CYCLE_RANGE);
+}
+
+}  // namespace
