@@ -27,19 +27,19 @@
  * including this header. Define ZUN_STATIC when linking the static library.
  */
 #ifndef ZUN_API
-#  if defined(ZUN_STATIC)
-#    define ZUN_API
-#  elif defined(_WIN32) || defined(__CYGWIN__)
-#    if defined(ZUN_BUILDING)
-#      define ZUN_API __declspec(dllexport)
-#    else
-#      define ZUN_API __declspec(dllimport)
-#    endif
-#  elif defined(__GNUC__) || defined(__clang__)
-#    define ZUN_API __attribute__((visibility("default")))
-#  else
-#    define ZUN_API
-#  endif
+#if defined(ZUN_STATIC)
+#define ZUN_API
+#elif defined(_WIN32) || defined(__CYGWIN__)
+#if defined(ZUN_BUILDING)
+#define ZUN_API __declspec(dllexport)
+#else
+#define ZUN_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__) || defined(__clang__)
+#define ZUN_API __attribute__((visibility("default")))
+#else
+#define ZUN_API
+#endif
 #endif
 
 #ifdef __cplusplus
@@ -60,16 +60,16 @@ typedef struct zdate {
 
 /* Status codes stored in zdate.error. The values 5, 7 and 11 are unused. */
 enum {
-    ERR_NONE = 0,                /* no failure */
-    ERR_YEAR_RANGE = 1,          /* year below 1 or above 1689 */
-    ERR_MONTH_RANGE = 2,         /* month below 1 or above 13 */
-    ERR_NO_MONTH_13 = 3,         /* month 13 in a short year */
-    ERR_DAY_RANGE = 4,           /* day below 1 or above the month's length */
-    ERR_CYCLE_RANGE = 6,         /* cycle below -3300 or above 3300 */
-    ERR_DAY_OF_CYCLE_RANGE = 8,  /* day of cycle outside 1 to 616894 */
-    ERR_EMPTY_TEXT = 9,          /* the date text is empty */
-    ERR_SEPARATOR_COUNT = 10,    /* the date text holds fewer than 2 or more than 4 '-' */
-    ERR_CE_RANGE = 12            /* the day lies before 1 March of year -4800 */
+    ERR_NONE = 0,               /* no failure */
+    ERR_YEAR_RANGE = 1,         /* year below 1 or above 1689 */
+    ERR_MONTH_RANGE = 2,        /* month below 1 or above 13 */
+    ERR_NO_MONTH_13 = 3,        /* month 13 in a short year */
+    ERR_DAY_RANGE = 4,          /* day below 1 or above the month's length */
+    ERR_CYCLE_RANGE = 6,        /* cycle below -3300 or above 3300 */
+    ERR_DAY_OF_CYCLE_RANGE = 8, /* day of cycle outside 1 to 616894 */
+    ERR_EMPTY_TEXT = 9,         /* the date text is empty */
+    ERR_SEPARATOR_COUNT = 10,   /* the date text holds fewer than 2 or more than 4 '-' */
+    ERR_CE_RANGE = 12           /* the day lies before 1 March of year -4800 */
 };
 
 /*

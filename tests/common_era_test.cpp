@@ -20,9 +20,9 @@ struct Civil {
 std::int64_t days_from_civil(std::int64_t y, std::int32_t m, std::int32_t d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;                                 // [0, 399]
+    const std::int64_t yoe = y - era * 400;                                    // [0, 399]
     const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
@@ -30,12 +30,12 @@ std::int64_t days_from_civil(std::int64_t y, std::int32_t m, std::int32_t d) {
 Civil civil_from_days(std::int64_t z) {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;                                  // [0, 146096]
+    const std::int64_t doe = z - era * 146097;                                       // [0, 146096]
     const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);           // [0, 365]
-    const std::int64_t mp = (5 * doy + 2) / 153;                                // [0, 11]
-    const auto d = static_cast<std::int32_t>(doy - (153 * mp + 2) / 5 + 1);     // [1, 31]
-    const auto m = static_cast<std::int32_t>(mp < 10 ? mp + 3 : mp - 9);        // [1, 12]
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+    const std::int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
+    const auto d = static_cast<std::int32_t>(doy - (153 * mp + 2) / 5 + 1);          // [1, 31]
+    const auto m = static_cast<std::int32_t>(mp < 10 ? mp + 3 : mp - 9);             // [1, 12]
     return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
 
@@ -48,9 +48,9 @@ struct CeDay {
 
 TEST(JdnToCeDate, StatedDays) {
     const CeDay table[] = {
-        {-32044, -4800, 3, 1},  {0, -4713, 11, 24},       {1721060, 0, 1, 1},
-        {1721425, 0, 12, 31},   {1721426, 1, 1, 1},       {2299160, 1582, 10, 14},
-        {2299161, 1582, 10, 15}, {2451545, 2000, 1, 1},   {536802342, 1465002, 10, 17},
+        {-32044, -4800, 3, 1},   {0, -4713, 11, 24},    {1721060, 0, 1, 1},
+        {1721425, 0, 12, 31},    {1721426, 1, 1, 1},    {2299160, 1582, 10, 14},
+        {2299161, 1582, 10, 15}, {2451545, 2000, 1, 1}, {536802342, 1465002, 10, 17},
     };
     for (const auto &row : table) {
         std::int32_t y = -1, m = -1, d = -1;
@@ -62,8 +62,8 @@ TEST(JdnToCeDate, StatedDays) {
 }
 
 TEST(JdnToCeDate, DaysBeforeMarchOfMinus4800AreRefusedUntouched) {
-    for (std::int32_t jdn : {-32045, -32046, -68570, -536939481, -536939482, -2036579229,
-                             INT32_MIN}) {
+    for (std::int32_t jdn :
+         {-32045, -32046, -68570, -536939481, -536939482, -2036579229, INT32_MIN}) {
         std::int32_t y = 11, m = 22, d = 33;
         EXPECT_EQ(jdn_to_ce_date(jdn, &y, &m, &d), 0) << "JDN " << jdn;
         EXPECT_EQ(y, 11);
@@ -83,8 +83,8 @@ void expect_oracle(std::int64_t jdn, const Civil &want) {
 // Every day from 1 March -4800 to the last day std::chrono represents.
 TEST(JdnToCeDate, AgreesWithStdChronoOverItsWholeRange) {
     using namespace std::chrono;
-    const std::int64_t last = sys_days{year{32767} / December / 31}.time_since_epoch().count() +
-                              UNIX_EPOCH_JDN;
+    const std::int64_t last =
+        sys_days{year{32767} / December / 31}.time_since_epoch().count() + UNIX_EPOCH_JDN;
     for (std::int64_t jdn = -32044; jdn <= last; ++jdn) {
         const year_month_day ymd{sys_days{days{jdn - UNIX_EPOCH_JDN}}};
         expect_oracle(jdn, {int{ymd.year()}, static_cast<std::int32_t>(unsigned{ymd.month()}),
@@ -123,9 +123,9 @@ struct ZunCe {
 
 TEST(ZdateToCeDate, StatedDates) {
     const ZunCe table[] = {
-        {5, 1, 1, 1, 2255441, 1463, 2, 1},     {5, 540, 1, 1, 2451934, 2001, 1, 24},
-        {2, 1, 1, 1, 404759, -3604, 2, 3},     {4, 1, 1, 1, 1638547, -226, 2, 1},
-        {1, 582, 12, 20, 0, -4713, 11, 24},    {1, 495, 1, 18, -32044, -4800, 3, 1},
+        {5, 1, 1, 1, 2255441, 1463, 2, 1},  {5, 540, 1, 1, 2451934, 2001, 1, 24},
+        {2, 1, 1, 1, 404759, -3604, 2, 3},  {4, 1, 1, 1, 1638547, -226, 2, 1},
+        {1, 582, 12, 20, 0, -4713, 11, 24}, {1, 495, 1, 18, -32044, -4800, 3, 1},
     };
     for (const auto &row : table) {
         zdate rec = record_of(row.cycle, row.year, row.month, row.day);

@@ -1,6 +1,6 @@
 // Reading a date text.
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -62,10 +62,16 @@ const TextCase READ_TEXTS[] = {
     {"\v540-\f1-1", 5, 540, 1, 1, ERR_NONE},
     {"5-540-1-1\n", 5, 540, 1, 1, ERR_NONE},
     // Bytes 128 to 255 are neither white space nor digits.
-    {"\xA0" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},
-    {"\x85" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},
+    {"\xA0"
+     "540-1-1",
+     5, 0, 1, 1, ERR_YEAR_RANGE},
+    {"\x85"
+     "540-1-1",
+     5, 0, 1, 1, ERR_YEAR_RANGE},
     {"540-1-\xB9", 5, 540, 1, 0, ERR_DAY_RANGE},
-    {"\x1C" "540-1-1", 5, 0, 1, 1, ERR_YEAR_RANGE},  // a separator control, not white space
+    {"\x1C"
+     "540-1-1",
+     5, 0, 1, 1, ERR_YEAR_RANGE},  // a separator control, not white space
     // Long texts read like the short ones.
     {std::string(300, ' ') + "540-1-1", 5, 540, 1, 1, ERR_NONE},
     {std::string(400, '0') + "540-1-1", 5, 540, 1, 1, ERR_NONE},
@@ -74,8 +80,8 @@ const TextCase READ_TEXTS[] = {
 
 void expect_read(const TextCase &row) {
     zdate rec = sentinel_record();
-    const zdate expected{row.cycle,         row.year,  row.month, row.day,
-                         row.error == ERR_NONE ? 1 : 0, row.error, 0, 0};
+    const zdate expected{row.cycle, row.year, row.month, row.day, row.error == ERR_NONE ? 1 : 0,
+                         row.error, 0,        0};
     EXPECT_EQ(zdate_str_to_zdate(row.text.c_str(), &rec), expected.valid) << '"' << row.text << '"';
     EXPECT_EQ(rec, expected) << '"' << row.text << '"';
 }

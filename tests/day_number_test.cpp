@@ -19,12 +19,12 @@ struct Day {
 
 // Stated values: the epoch, cycle boundaries, long years 2 and 3, cycle 5.
 const Day STATED_DAYS[] = {
-    {0, 1, 1, 1, 1, -829029, 29},                // the epoch
-    {-1, 1689, 13, 29, 616894, -829030, 29},     // the day before it
+    {0, 1, 1, 1, 1, -829029, 29},             // the epoch
+    {-1, 1689, 13, 29, 616894, -829030, 29},  // the day before it
     {-1, 1, 1, 1, 1, -1445923, 29},
     {0, 1689, 13, 29, 616894, -212136, 29},
     {1, 1, 1, 1, 1, -212135, 29},
-    {1, 582, 12, 20, 212136, 0, 30},             // JDN 0
+    {1, 582, 12, 20, 212136, 0, 30},  // JDN 0
     {2, 1, 1, 1, 1, 404759, 29},
     {0, 2, 1, 28, 382, -828648, 28},
     {0, 2, 13, 29, 736, -828294, 29},
@@ -103,9 +103,9 @@ TEST(JdnToZdate, TopOfTheThirtyTwoBitRange) {
 }
 
 TEST(ZdateToJdn, CycleOutOfRangeComesFirstAndKeepsEverything) {
-    const zdate dates[] = {record_of(3301, 1, 1, 1), record_of(-3301, 1, 1, 1),
-                           record_of(3301, 0, 14, 0), record_of(-3301, 1, 13, 99),
-                           record_of(9999, 0, 14, 1), record_of(INT32_MIN, 1, 1, 1),
+    const zdate dates[] = {record_of(3301, 1, 1, 1),     record_of(-3301, 1, 1, 1),
+                           record_of(3301, 0, 14, 0),    record_of(-3301, 1, 13, 99),
+                           record_of(9999, 0, 14, 1),    record_of(INT32_MIN, 1, 1, 1),
                            record_of(INT32_MAX, 1, 1, 1)};
     for (zdate rec : dates) {
         zdate expected = rec;
@@ -147,7 +147,7 @@ TEST(DayOfCycleToZdate, CountsOutOfRangeAreRefused) {
 
 TEST(DayOfCycleToZdate, StatedCounts) {
     const Day table[] = {
-        {0, 1, 12, 30, 354, 0, 30}, {0, 2, 1, 1, 355, 0, 28},       {0, 2, 2, 1, 383, 0, 30},
+        {0, 1, 12, 30, 354, 0, 30}, {0, 2, 1, 1, 355, 0, 28},         {0, 2, 2, 1, 383, 0, 30},
         {0, 1, 1, 1, 1, 0, 29},     {0, 1689, 13, 29, 616894, 0, 29},
     };
     for (const auto &d : table) {
@@ -205,9 +205,8 @@ void expect_consecutive(std::int32_t first, std::int32_t last) {
             ASSERT_TRUE(rec.cycle == next.cycle && rec.year == next.year &&
                         rec.month == next.month && rec.day == next.day)
                 << "JDN " << j << ": " << rec << " does not follow " << previous;
-            const std::int32_t expected_count = next.year == 1 && next.month == 1 && next.day == 1
-                                                    ? 1
-                                                    : previous.day_of_cycle + 1;
+            const std::int32_t expected_count =
+                next.year == 1 && next.month == 1 && next.day == 1 ? 1 : previous.day_of_cycle + 1;
             ASSERT_EQ(rec.day_of_cycle, expected_count) << "JDN " << j;
         }
         zdate probe = rec;

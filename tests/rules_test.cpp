@@ -17,16 +17,14 @@ struct YearKind {
 
 TEST(YearKinds, StatedYearsHaveTheirLeapLengths) {
     const YearKind table[] = {
-        {INT32_MIN, -1}, {-1, -1}, {0, -1}, {1690, -1}, {INT32_MAX, -1},
-        {1, 0},          {2, 28},  {3, 31}, {9, 30},    {10, 0},
-        {11, 28},        {20, 28}, {101, 28}, {110, 28}, {200, 28},
-        {1001, 28},      {1010, 28}, {1100, 28},
-        {599, 30},   // digit sum 23
-        {679, 29},   // digit sum 22
-        {1688, 30},  // digit sum 23
+        {INT32_MIN, -1}, {-1, -1},   {0, -1},    {1690, -1}, {INT32_MAX, -1}, {1, 0},    {2, 28},
+        {3, 31},         {9, 30},    {10, 0},    {11, 28},   {20, 28},        {101, 28}, {110, 28},
+        {200, 28},       {1001, 28}, {1010, 28}, {1100, 28}, {599, 30},  // digit sum 23
+        {679, 29},                                                       // digit sum 22
+        {1688, 30},                                                      // digit sum 23
         {1689, 31},  // the last year of the cycle: divisible by 3, not by 9
         {540, 30},   // divisible by 9
-        {4, 0},      {1000, 0},
+        {4, 0},          {1000, 0},
     };
     for (const auto &row : table) {
         EXPECT_EQ(leap_month_days(row.year), row.leap) << "year " << row.year;
@@ -81,11 +79,11 @@ struct Fault {
 // zmonth_length reports the first fault in the order year, month, month 13.
 TEST(MonthLengths, RefusalsInOrderWriteOnlyValidAndError) {
     const Fault table[] = {
-        {0, 14, 1, ERR_YEAR_RANGE},        {1690, 1, 1, ERR_YEAR_RANGE},
-        {INT32_MIN, 1, 1, ERR_YEAR_RANGE}, {INT32_MAX, 0, 1, ERR_YEAR_RANGE},
-        {1, 0, 1, ERR_MONTH_RANGE},        {1, 14, 1, ERR_MONTH_RANGE},
+        {0, 14, 1, ERR_YEAR_RANGE},         {1690, 1, 1, ERR_YEAR_RANGE},
+        {INT32_MIN, 1, 1, ERR_YEAR_RANGE},  {INT32_MAX, 0, 1, ERR_YEAR_RANGE},
+        {1, 0, 1, ERR_MONTH_RANGE},         {1, 14, 1, ERR_MONTH_RANGE},
         {1, INT32_MAX, 1, ERR_MONTH_RANGE}, {1, INT32_MIN, 1, ERR_MONTH_RANGE},
-        {1, 13, 1, ERR_NO_MONTH_13},       {10, 13, 1, ERR_NO_MONTH_13},
+        {1, 13, 1, ERR_NO_MONTH_13},        {10, 13, 1, ERR_NO_MONTH_13},
     };
     for (const auto &row : table) {
         zdate rec = record_of(0, row.year, row.month, row.day);
@@ -115,12 +113,13 @@ TEST(Validation, AcceptsAndRefusesDaysAtTheMonthBounds) {
         bool valid;
     };
     const Case table[] = {
-        {1, 1, 1, true},       {1, 1, 29, true},     {1, 1, 0, false},     {1, 1, -1, false},
-        {1, 1, 30, false},     {1, 1, INT32_MIN, false}, {1, 1, INT32_MAX, false},
-        {1, 12, 30, true},     {1, 12, 31, false},   {2, 2, 30, true},     {2, 2, 31, false},
-        {2, 1, 28, true},      {2, 1, 29, false},    {3, 1, 31, true},     {3, 1, 32, false},
-        {599, 1, 30, true},    {599, 1, 31, false},  {2, 13, 29, true},    {2, 13, 30, false},
-        {1689, 13, 29, true},  {1689, 13, 30, false},
+        {1, 1, 1, true},          {1, 1, 29, true},     {1, 1, 0, false},
+        {1, 1, -1, false},        {1, 1, 30, false},    {1, 1, INT32_MIN, false},
+        {1, 1, INT32_MAX, false}, {1, 12, 30, true},    {1, 12, 31, false},
+        {2, 2, 30, true},         {2, 2, 31, false},    {2, 1, 28, true},
+        {2, 1, 29, false},        {3, 1, 31, true},     {3, 1, 32, false},
+        {599, 1, 30, true},       {599, 1, 31, false},  {2, 13, 29, true},
+        {2, 13, 30, false},       {1689, 13, 29, true}, {1689, 13, 30, false},
     };
     for (const auto &row : table) {
         zdate rec = record_of(0, row.year, row.month, row.day);
@@ -134,12 +133,8 @@ TEST(Validation, AcceptsAndRefusesDaysAtTheMonthBounds) {
 
 TEST(Validation, ReportsTheFirstFaultInOrder) {
     const Fault table[] = {
-        {0, 1, 0, ERR_YEAR_RANGE},
-        {0, 14, 0, ERR_YEAR_RANGE},
-        {1, 0, 0, ERR_MONTH_RANGE},
-        {10, 13, 0, ERR_NO_MONTH_13},
-        {1, 13, 40, ERR_NO_MONTH_13},
-        {1, 1, 30, ERR_DAY_RANGE},
+        {0, 1, 0, ERR_YEAR_RANGE},    {0, 14, 0, ERR_YEAR_RANGE},   {1, 0, 0, ERR_MONTH_RANGE},
+        {10, 13, 0, ERR_NO_MONTH_13}, {1, 13, 40, ERR_NO_MONTH_13}, {1, 1, 30, ERR_DAY_RANGE},
     };
     for (const auto &row : table) {
         zdate rec = record_of(0, row.year, row.month, row.day);

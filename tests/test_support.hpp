@@ -22,7 +22,9 @@ inline std::ostream &operator<<(std::ostream &os, const zdate &r) {
 }
 
 // A record whose eight fields hold values that no path writes by chance.
-inline zdate sentinel_record() { return zdate{-7101, -7102, -7103, -7104, 7105, 7106, -7107, -7108}; }
+inline zdate sentinel_record() {
+    return zdate{-7101, -7102, -7103, -7104, 7105, 7106, -7107, -7108};
+}
 
 // A sentinel record carrying the given date.
 inline zdate record_of(std::int32_t cycle, std::int32_t year, std::int32_t month,
