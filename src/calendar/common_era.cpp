@@ -24,7 +24,7 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     // Before 1 March -4800 the steps give no date; refusing by the JDN itself
     // is the same as refusing year < -4800 or (-4800, month <= 2) after them.
     if (jdn < FIRST_CE_JDN) return 0;
-    std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;  // [36525, 2035606633]
+    std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;  // [36525, 2147552216]
     const std::int64_t n = 4 * l / DAYS_400_YEARS;         // centuries since March -4900
     l -= (DAYS_400_YEARS * n + 3) / 4;                      // day of the century: [0, 36524]
     const std::int64_t i = 4000 * (l + 1) / DAYS_4000_YEARS_PLUS;  // year of the century: [0, 99]
@@ -33,7 +33,7 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     const std::int64_t day = l - MONTH_SPAN_5 * j / 80;     // [1, 31]
     l = j / 11;                                             // 1 for January and February
     const std::int64_t month = j + 2 - 12 * l;              // [1, 12]
-    const std::int64_t year = 100 * (n - 49) + i + l;       // [-4800, 5577621]
+    const std::int64_t year = 100 * (n - 49) + i + l;       // [-4800, 5874898]
     *ce_year = static_cast<std::int32_t>(year);
     *ce_month = static_cast<std::int32_t>(month);
     *ce_day = static_cast<std::int32_t>(day);
