@@ -1,0 +1,15 @@
+// Reads a zun date text and prints its JDN and its Gregorian date.
+#include <iostream>
+#include <zun.hpp>
+
+int main(int argc, char **argv) {
+    const zun::result<zun::date> date = zun::parse(argc > 1 ? argv[1] : "5-540-1-1");
+    const zun::result<std::chrono::year_month_day> ce = date.and_then(zun::to_year_month_day);
+    if (!ce) {
+        std::cerr << "zun: " << ce.error().message() << '\n';
+        return 1;
+    }
+    std::cout << *date << " is JDN " << zun::to_jdn(*date).value() << ", Gregorian "
+              << static_cast<int>(ce->year()) << '-' << static_cast<unsigned>(ce->month()) << '-'
+              << static_cast<unsigned>(ce->day()) << '\n';
+}
