@@ -1,0 +1,20 @@
+# Configures and builds the Windows cross build of the same sources in
+# BINARY_DIR, with the MinGW-w64 toolchain file. Run by the test windows_build.
+set(args -S ${SOURCE_DIR} -B ${BINARY_DIR}
+    -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+    -DBUILD_TESTING=ON -DZUN_WERROR=${ZUN_WERROR})
+if(NOT EXISTS ${BINARY_DIR}/CMakeCache.txt)
+  list(APPEND args -G ${GENERATOR})
+  if(MAKE_PROGRAM)
+    list(APPEND args -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM})
+  endif()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} ${args} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring the Windows build in ${BINARY_DIR} failed")
+endif()
+# At most four compile jobs: the machine is shared with the other tests.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --parallel 4 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "building the Windows build in ${BINARY_DIR} failed")
+endif()
