@@ -1,0 +1,371 @@
+"""The zun SQL functions, loaded into SQLite through Python's sqlite3 module.
+
+Usage: zun_sqlite_test.py PATH/TO/zun_sqlite.so [unittest options]
+
+The expected values come from the calendar's rules written out here, from
+SQLite's own date functions, and from Python's datetime, never from the
+extension itself.
+"""
+import datetime
+import math
+import sqlite3
+import sys
+import unittest
+
+EXTENSION = None  # set from the command line
+
+# ---- The calendar's rules, independently of the library ---------------------
+
+CYCLE_YEARS = 1689
+CYCLE_DAYS = 616894
+EPOCH_JDN = -829029  # day 1 of month 1 of year 1 of cycle 0
+MONTH_DAYS = [0, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29]
+
+
+def leap_length(year):
+    """Days of month 1 of a long year; 0 for a short year."""
+    if year % 9 == 0:
+        return 30
+    if year % 3 == 0:
+        return 31
+    return {2: 28, 22: 29, 23: 30}.get(sum(int(c) for c in str(year)), 0)
+
+
+def month_lengths(year):
+    leap = leap_length(year)
+    return MONTH_DAYS[1:13] if leap == 0 else [leap] + MONTH_DAYS[2:14]
+
+
+def cycle_days(cycle):
+    """Every day of a cycle in order: (text, month length, year is long)."""
+    for year in range(1, CYCLE_YEARS + 1):
+        lengths = month_lengths(year)
+        for month, length in enumerate(lengths, start=1):
+            for day in range(1, length + 1):
+                yield (f"{cycle}-{year}-{month}-{day}", length, int(len(lengths) == 13))
+
+
+# ---- Proleptic Gregorian dates from datetime, moved by 400-year periods ----
+
+DAYS_400_YEARS = 146097
+ORDINAL_TO_JDN = 1721425  # datetime's ordinal 1 (1 January of year 1) is JDN 1721426
+
+
+def iso_text(year, month, day):
+    """ISO 8601: four digits for 0000 to 9999, else a sign and at least four."""
+    y = f"{year:04d}" if 0 <= year <= 9999 else f"{year:+05d}"
+    return f"{y}-{month:02d}-{day:02d}"
+
+
+def gregorian_of_jdn(jdn):
+    # The calendar repeats every 400 years: bring the day into datetime's
+    # range (years 1 to 400) and move the year back by as many periods.
+    ordinal = jdn - ORDINAL_TO_JDN
+    periods = (ordinal - 1) // DAYS_400_YEARS
+    d = datetime.date.fromordinal(ordinal - periods * DAYS_400_YEARS)
+    return iso_text(d.year + 400 * periods, d.month, d.day)
+
+
+def cycle_of_jdn(jdn):
+    return (jdn - EPOCH_JDN) // CYCLE_DAYS
+
+
+# Bounds that follow from the library's documented ranges.
+FIRST_CE_JDN = -32044  # 1 March of year -4800
+FIRST_JDN = EPOCH_JDN - 3300 * CYCLE_DAYS  # day 1 of cycle -3300
+LAST_JDN = EPOCH_JDN + 3301 * CYCLE_DAYS - 1  # last day of cycle 3300
+INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
+
+
+def connect():
+    db = sqlite3.connect(":memory:")
+    db.enable_load_extension(True)
+    db.load_extension(EXTENSION)  # no entry point given: derived from the file name
+    db.enable_load_extension(False)
+    return db
+
+
+class WholeCycle(unittest.TestCase):
+    """Every day of cycle 5 (1 February 1463 to 3152), checked in SQL."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.db = connect()
+        cls.db.execute("CREATE TABLE days (seq INTEGER PRIMARY KEY, t TEXT, month_len INTEGER, "
+                       "long_year INTEGER)")
+        cls.db.executemany("INSERT INTO days VALUES (?, ?, ?, ?)",
+                           ((i, t, n, long_year) for i, (t, n, long_year) in
+                            enumerate(cycle_days(5))))
+
+    def count(self, where):
+        return self.db.execute(f"SELECT count(*) FROM days WHERE {where}").fetchone()[0]
+
+    def test_rows_are_one_cycle(self):
+        self.assertEqual(self.count("1"), CYCLE_DAYS)
+
+    def test_jdn_and_back_is_the_identity(self):
+        self.assertEqual(self.count("zun_from_jdn(zun_jdn(t)) IS NOT t"), 0)
+
+    def test_jdns_are_consecutive_from_the_cycle_start(self):
+        # Cycle 5 begins on JDN 2255441; each next row is the next day.
+        self.assertEqual(self.count("zun_jdn(t) IS NOT 2255441 + seq"), 0)
+        self.assertEqual(self.db.execute(
+            "SELECT count(*) FROM (SELECT zun_jdn(t) - lag(zun_jdn(t)) OVER (ORDER BY seq) AS step "
+            "FROM days) WHERE step IS NOT 1").fetchone()[0], 1)  # only the first row has no step
+
+    def test_gregorian_agrees_with_sqlite_date(self):
+        self.assertEqual(self.count("zun_gregorian(t) IS NOT date(zun_jdn(t) - 0.5)"), 0)
+
+    def test_from_gregorian_reads_sqlite_date(self):
+        self.assertEqual(self.count("zun_from_gregorian(date(zun_jdn(t) - 0.5)) IS NOT t"), 0)
+
+    def test_month_length_year_kind_and_error(self):
+        self.assertEqual(self.count("zun_month_length(t) IS NOT month_len"), 0)
+        self.assertEqual(self.count(
+            "zun_is_long_year(CAST(substr(t, 3, instr(substr(t, 3), '-') - 1) AS INTEGER)) "
+            "IS NOT long_year"), 0)
+        self.assertEqual(self.count("zun_error(t) IS NOT NULL"), 0)
+
+
+class WholeRange(unittest.TestCase):
+    """Sampled JDNs over every cycle that converts, against datetime."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.db = connect()
+        jdns = set(range(FIRST_JDN, LAST_JDN + 1, 99991))
+        for edge in (FIRST_JDN, LAST_JDN, FIRST_CE_JDN - 1, FIRST_CE_JDN, 0, -1,
+                     EPOCH_JDN - 1, EPOCH_JDN, 1721425, 1721426, 5373484, 5373485):
+            jdns.add(edge)
+        cls.db.execute("CREATE TABLE sample (jdn INTEGER, cycle INTEGER, greg TEXT)")
+        cls.db.executemany("INSERT INTO sample VALUES (?, ?, ?)",
+                           ((j, cycle_of_jdn(j), gregorian_of_jdn(j)) for j in sorted(jdns)))
+
+    def count(self, where):
+        return self.db.execute(f"SELECT count(*) FROM sample WHERE {where}").fetchone()[0]
+
+    def test_round_trip_and_cycle(self):
+        self.assertEqual(self.count("zun_jdn(zun_from_jdn(jdn)) IS NOT jdn"), 0)
+        self.assertEqual(self.count("zun_from_jdn(jdn) NOT LIKE cycle || '-%-%-%'"), 0)
+
+    def test_gregorian_against_datetime(self):
+        self.assertEqual(self.count(
+            f"jdn >= {FIRST_CE_JDN} AND zun_gregorian(zun_from_jdn(jdn)) IS NOT greg"), 0)
+        self.assertEqual(self.count(
+            f"jdn >= {FIRST_CE_JDN} AND zun_from_gregorian(greg) IS NOT zun_from_jdn(jdn)"), 0)
+
+    def test_before_the_gregorian_range(self):
+        # A good date with a JDN, but no Gregorian date in the library's range.
+        self.assertEqual(self.count(
+            f"jdn < {FIRST_CE_JDN} AND (zun_gregorian(zun_from_jdn(jdn)) IS NOT NULL "
+            "OR zun_from_gregorian(greg) IS NOT NULL OR zun_error(zun_from_jdn(jdn)) IS NOT NULL)"),
+            0)
+        self.assertGreater(self.count(f"jdn < {FIRST_CE_JDN}"), 1000)
+
+
+class StatedValues(unittest.TestCase):
+    CASES = [
+        # (expression, argument, expected)
+        ("zun_jdn(?)", "5-540-1-1", 2451934),
+        ("zun_jdn(?)", "540-1-1", 2451934),
+        ("zun_jdn(?)", "1-582-12-20", 0),
+        ("zun_jdn(?)", "5-1-1-1", 2255441),
+        ("zun_jdn(?)", "0-1-1-1", EPOCH_JDN),
+        ("zun_jdn(?)", "-1-1689-13-29", EPOCH_JDN - 1),
+        ("zun_jdn(?)", b"540-1-1", 2451934),  # a blob reads as its bytes
+        ("zun_from_jdn(?)", 2451934, "5-540-1-1"),
+        ("zun_from_jdn(?)", 0, "1-582-12-20"),
+        ("zun_from_jdn(?)", EPOCH_JDN - 1, "-1-1689-13-29"),
+        ("zun_from_jdn(?)", FIRST_JDN, "-3300-1-1-1"),
+        ("zun_from_jdn(?)", LAST_JDN, "3300-1689-13-29"),
+        ("zun_from_jdn(?)", "2451934", "5-540-1-1"),  # a text that reads as a number
+        ("zun_from_jdn(?)", 2451934.9, "5-540-1-1"),  # a real cut as CAST does
+        ("zun_from_jdn(?)", -0.5, "1-582-12-20"),
+        ("zun_gregorian(?)", "5-540-1-1", "2001-01-24"),
+        ("zun_gregorian(?)", "5-1-1-1", "1463-02-01"),
+        ("zun_gregorian(?)", "1-582-12-20", "-4713-11-24"),
+        ("zun_gregorian(zun_from_jdn(?))", FIRST_CE_JDN, "-4800-03-01"),
+        ("zun_gregorian(zun_from_jdn(?))", 1721060, "0000-01-01"),
+        ("zun_gregorian(zun_from_jdn(?))", 1721059, "-0001-12-31"),
+        ("zun_gregorian(zun_from_jdn(?))", 5373484, "9999-12-31"),
+        ("zun_gregorian(zun_from_jdn(?))", 5373485, "+10000-01-01"),
+        ("zun_gregorian(?)", "1-1-1-1", None),  # a good date before 1 March -4800
+        ("zun_from_gregorian(?)", "2001-01-24", "5-540-1-1"),
+        ("zun_from_gregorian(?)", "+2001-01-24", "5-540-1-1"),
+        ("zun_from_gregorian(?)", "-4713-11-24", "1-582-12-20"),
+        ("zun_jdn(zun_from_gregorian(?))", "+10000-01-01", 5373485),
+        ("zun_jdn(zun_from_gregorian(?))", "2000-02-29", 2451604),
+        ("zun_jdn(zun_from_gregorian(?))", "0000-02-29", 1721119),
+        ("zun_jdn(zun_from_gregorian(?))", "-0400-02-29", 1721119 - DAYS_400_YEARS),
+        ("zun_jdn(zun_from_gregorian(?))", "-4800-03-01", FIRST_CE_JDN),
+        ("zun_jdn(zun_from_gregorian(?))", "+5568401-10-29", LAST_JDN),
+        ("zun_month_length(?)", "540-1-1", 30),
+        ("zun_month_length(?)", "5-3-1-1", 31),
+        ("zun_month_length(?)", "679-1-29", 29),
+        ("zun_month_length(?)", "2-1-1", 28),
+        ("zun_month_length(?)", "1689-13-1", 29),
+        ("zun_month_length(?)", "10-1-1", 29),
+        ("zun_is_long_year(?)", 540, 1),
+        ("zun_is_long_year(?)", 1, 0),
+        ("zun_is_long_year(?)", 1689, 1),
+        ("zun_is_long_year(?)", 599, 1),
+        ("zun_is_long_year(?)", 10, 0),
+        ("zun_is_long_year(?)", "540", 1),
+        ("zun_is_long_year(?)", 540.0, 1),
+    ]
+
+    def test_cases(self):
+        db = connect()
+        for expression, argument, expected in self.CASES:
+            with self.subTest(expression=expression, argument=argument):
+                got = db.execute(f"SELECT {expression}", (argument,)).fetchone()[0]
+                self.assertEqual(got, expected)
+
+
+class BadInputs(unittest.TestCase):
+    """Refused values give NULL, and zun_error names the fault."""
+
+    # (argument, zun_error): every text function gives NULL for these.
+    DATE_TEXTS = [
+        (None, None),  # SQL NULL in, NULL out
+        ("", "ERR_EMPTY_TEXT"),
+        (b"", "ERR_EMPTY_TEXT"),
+        ("540", "ERR_SEPARATOR_COUNT"),
+        ("1-2-3-4-5-6", "ERR_SEPARATOR_COUNT"),
+        ("garbage", "ERR_SEPARATOR_COUNT"),
+        ("0-1-1", "ERR_YEAR_RANGE"),
+        ("1690-1-1", "ERR_YEAR_RANGE"),
+        ("4294967836-1-1", "ERR_YEAR_RANGE"),  # saturates, not read as year 540
+        ("540-14-1", "ERR_MONTH_RANGE"),
+        ("1-13-1", "ERR_NO_MONTH_13"),
+        ("540-1-31", "ERR_DAY_RANGE"),
+        ("540-1-0", "ERR_DAY_RANGE"),
+        ("3301-1-1-1", "ERR_CYCLE_RANGE"),
+        ("-3301-1-1-1", "ERR_CYCLE_RANGE"),
+        (b"\xff\xfe-1-1", "ERR_YEAR_RANGE"),  # bytes that are no digits read as 0
+        # A byte 0 inside the value: never read as the shorter date before it.
+        ("540-1-1\x00", "ERR_EMBEDDED_NUL"),
+        ("5-540-1-1\x00junk", "ERR_EMBEDDED_NUL"),
+        (b"540-1-1\x00", "ERR_EMBEDDED_NUL"),
+        (b"\x00540-1-1", "ERR_EMBEDDED_NUL"),
+        # Numbers are read as their text, which is no date.
+        (540, "ERR_SEPARATOR_COUNT"),
+        (2**63 - 1, "ERR_SEPARATOR_COUNT"),
+        (-1.5, "ERR_SEPARATOR_COUNT"),
+        (2451934.5, "ERR_SEPARATOR_COUNT"),
+    ]
+
+    # Arguments that neither zun_from_jdn nor zun_is_long_year accept.
+    INTEGERS = [
+        None, 2**31, -(2**31) - 1, 2**32 + 540, 2**63 - 1, -(2**63),  # never cut to 32 bits
+        2147483648.0, -2147483649.0, 1e300, -1e300, math.inf, -math.inf,
+        "", "abc", "12abc", b"540", b"\x00",
+    ]
+
+    # Texts that zun_from_gregorian refuses.
+    ISO_TEXTS = [
+        None, "", "2001-1-24", "2001-01-4", "01-01-24", "10000-01-01", "+001-01-01", "-001-01-01",
+        "++2001-01-24", "+-2001-01-24", " 2001-01-24", "2001-01-24 ", "2001-01-24T12:00",
+        "2001/01/24", "20010124", "2001-01-24x", "2001-01-24\x00", b"2001-01-24\x00",
+        "2001-02-29", "1900-02-29", "-0100-02-29", "2001-13-01", "2001-00-01", "2001-01-00",
+        "2001-01-32", "2001-04-31",
+        "-4800-02-29",  # the day before 1 March -4800
+        "+5568401-10-30",  # the day after the last day of cycle 3300
+        "+99999999999999999999-01-01", "-99999999999999999999-01-01",
+        "5-540-1-1", 20010124, 2001.0124,
+    ]
+
+    def setUp(self):
+        self.db = connect()
+
+    def test_date_texts(self):
+        # Held in a column without affinity, so blobs, reals and integers keep their type.
+        self.db.execute("CREATE TABLE bad (arg, error TEXT)")
+        self.db.executemany("INSERT INTO bad VALUES (?, ?)", self.DATE_TEXTS)
+        self.assertEqual(self.db.execute(
+            "SELECT count(*) FROM bad WHERE typeof(arg) = 'blob'").fetchone()[0], 4)
+        wrong = self.db.execute(
+            "SELECT quote(arg), zun_error(arg), error FROM bad WHERE zun_error(arg) IS NOT error "
+            "OR zun_jdn(arg) IS NOT NULL OR zun_gregorian(arg) IS NOT NULL "
+            "OR zun_month_length(arg) IS NOT NULL").fetchall()
+        self.assertEqual(wrong, [])
+
+    def test_error_is_null_exactly_for_dates_with_a_jdn(self):
+        self.db.execute("CREATE TABLE t (arg)")
+        self.db.executemany("INSERT INTO t VALUES (?)", [(a,) for a, _ in self.DATE_TEXTS] +
+                            [("540-1-1",), ("-3300-1-1-1",), ("3300-1689-13-29",), ("1-1-1-1",)])
+        self.assertEqual(self.db.execute(
+            "SELECT count(*) FROM t WHERE arg IS NOT NULL AND "
+            "(zun_error(arg) IS NULL) = (zun_jdn(arg) IS NULL)").fetchone()[0], 0)
+
+    def test_integers(self):
+        self.db.execute("CREATE TABLE bad (arg)")
+        self.db.executemany("INSERT INTO bad VALUES (?)", [(a,) for a in self.INTEGERS])
+        self.assertEqual(self.db.execute(
+            "SELECT quote(arg) FROM bad "
+            "WHERE zun_from_jdn(arg) IS NOT NULL OR zun_is_long_year(arg) IS NOT NULL").fetchall(), [])
+
+    def test_jdn_outside_the_cycles_that_read_back(self):
+        # jdn_to_zdate gives these a cycle beyond -3300 to 3300, which
+        # zun_jdn refuses, so zun_from_jdn gives no text for them.
+        for jdn in (FIRST_JDN - 1, LAST_JDN + 1, INT32_MIN, INT32_MAX):
+            with self.subTest(jdn=jdn):
+                self.assertIsNone(self.db.execute("SELECT zun_from_jdn(?)", (jdn,)).fetchone()[0])
+
+    def test_years_outside_the_cycle(self):
+        for year in (0, -1, 1690, INT32_MIN, INT32_MAX):
+            with self.subTest(year=year):
+                self.assertIsNone(self.db.execute("SELECT zun_is_long_year(?)", (year,)).fetchone()[0])
+
+    def test_iso_texts(self):
+        self.db.execute("CREATE TABLE bad (arg)")
+        self.db.executemany("INSERT INTO bad VALUES (?)", [(a,) for a in self.ISO_TEXTS])
+        self.assertEqual(self.db.execute(
+            "SELECT quote(arg) FROM bad WHERE zun_from_gregorian(arg) IS NOT NULL").fetchall(), [])
+
+
+class InSchema(unittest.TestCase):
+    """Deterministic and innocuous: the functions serve in the schema."""
+
+    def setUp(self):
+        self.db = connect()
+        # Untrusted schema: only innocuous functions may run from it.
+        self.db.execute("PRAGMA trusted_schema = OFF")
+
+    def plan(self, sql, params=()):
+        return " ".join(row[3] for row in self.db.execute("EXPLAIN QUERY PLAN " + sql, params))
+
+    def fill(self, table, column="t"):
+        self.db.executemany(f"INSERT INTO {table} ({column}) VALUES (?)",
+                            [(f"5-540-{m}-{d}",) for m in range(1, 13) for d in range(1, 30)])
+
+    def test_index_on_an_expression(self):
+        self.db.execute("CREATE TABLE d (t TEXT)")
+        self.db.execute("CREATE INDEX d_jdn ON d (zun_jdn(t))")
+        self.fill("d")
+        query = "SELECT t FROM d WHERE zun_jdn(t) BETWEEN ? AND ? ORDER BY zun_jdn(t)"
+        self.assertIn("USING INDEX d_jdn", self.plan(query, (2451934, 2451940)))
+        rows = self.db.execute(query, (2451934, 2451936)).fetchall()
+        self.assertEqual(rows, [("5-540-1-1",), ("5-540-1-2",), ("5-540-1-3",)])
+
+    def test_generated_columns(self):
+        self.db.execute("CREATE TABLE g (t TEXT, "
+                        "jdn INTEGER GENERATED ALWAYS AS (zun_jdn(t)) VIRTUAL, "
+                        "greg TEXT GENERATED ALWAYS AS (zun_gregorian(t)) STORED)")
+        self.db.execute("CREATE INDEX g_jdn ON g (jdn)")
+        self.fill("g")
+        self.assertIn("INDEX g_jdn", self.plan("SELECT t FROM g WHERE jdn > ?", (0,)))
+        self.assertIn("USING INDEX g_jdn", self.plan("SELECT greg FROM g WHERE jdn = ?", (0,)))
+        self.assertEqual(self.db.execute("SELECT greg FROM g WHERE jdn = 2451934").fetchall(),
+                         [("2001-01-24",)])
+
+    def test_check_constraint(self):
+        self.db.execute("CREATE TABLE c (t TEXT CHECK (zun_error(t) IS NULL))")
+        self.db.execute("INSERT INTO c VALUES ('540-1-30')")
+        with self.assertRaises(sqlite3.IntegrityError):
+            self.db.execute("INSERT INTO c VALUES ('540-1-31')")
+
+
+if __name__ == "__main__":
+    EXTENSION = sys.argv.pop(1)
+    unittest.main()
