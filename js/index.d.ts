@@ -1,0 +1,81 @@
+/** A date of the zun calendar. */
+export interface ZunDate {
+  /** Cycle of 1689 years; cycle 0 begins on JDN -829029. */
+  cycle: number;
+  /** Year within the cycle, 1 to 1689. */
+  year: number;
+  /** Month, 1 to 12, or 13 in a long year. */
+  month: number;
+  /** Day, 1 to the length of the month. */
+  day: number;
+}
+
+/** A proleptic Gregorian date; years are astronomical (year 0 is 1 BC). */
+export interface GregorianDate {
+  year: number;
+  month: number;
+  day: number;
+}
+
+/** The names of the status codes. */
+export type ZunStatusName =
+  | 'ERR_NONE'
+  | 'ERR_YEAR_RANGE'
+  | 'ERR_MONTH_RANGE'
+  | 'ERR_NO_MONTH_13'
+  | 'ERR_DAY_RANGE'
+  | 'ERR_CYCLE_RANGE'
+  | 'ERR_DAY_OF_CYCLE_RANGE'
+  | 'ERR_EMPTY_TEXT'
+  | 'ERR_SEPARATOR_COUNT'
+  | 'ERR_CE_RANGE';
+
+/** The status codes by name, as the C library numbers them. */
+export declare const status: Readonly<Record<ZunStatusName, number>>;
+
+/** A date or a text that the calendar refuses. */
+export declare class ZunError extends Error {
+  constructor(status: number, options?: ErrorOptions);
+  /** The status name, such as 'ERR_DAY_RANGE'. */
+  readonly code: ZunStatusName;
+  /** The status number, such as 4. */
+  readonly status: number;
+}
+
+/**
+ * Reads a date text: "5-540-1-1", "540-1-1" (cycle 5) or "-5-540-1-1".
+ * @throws {ZunError} for a text that names no valid date
+ * @throws {TypeError} for a value that is not a string, or a text with a NUL character
+ */
+export declare function parse(text: string): ZunDate;
+
+/**
+ * The Julian Day Number of a date of cycles -3300 to 3300.
+ * @throws {ZunError} for a date that is not valid or lies outside those cycles
+ */
+export declare function toJdn(date: ZunDate): number;
+
+/** The zun date of any 32-bit Julian Day Number. */
+export declare function fromJdn(jdn: number): ZunDate;
+
+/**
+ * The proleptic Gregorian date of a zun date.
+ * @throws {ZunError} for a date that is not valid, or that lies before 1 March -4800 (ERR_CE_RANGE)
+ */
+export declare function toGregorian(date: ZunDate): GregorianDate;
+
+/**
+ * The zun date of a proleptic Gregorian date.
+ * @throws {RangeError} for a day that the Gregorian calendar lacks, or beyond the 32-bit JDNs
+ * @throws {ZunError} ERR_CE_RANGE for a day before 1 March -4800
+ */
+export declare function fromGregorian(date: GregorianDate): ZunDate;
+
+/**
+ * The number of days of the date's month; only `year` and `month` are read.
+ * @throws {ZunError} for a year or month out of range, or month 13 of a short year
+ */
+export declare function monthLength(date: Pick<ZunDate, 'year' | 'month'> & Partial<ZunDate>): number;
+
+/** Whether a year of the cycle has 13 months; false for a year outside 1 to 1689. */
+export declare function isLongYear(year: number): boolean;

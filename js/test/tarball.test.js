@@ -1,0 +1,108 @@
+// The tarball that npm pack made, as a user gets it: installed offline into a
+// scratch folder and imported by name. Also reads the import and export
+// sections of the installed zun.wasm.
+// Run by CTest (js_tarball) with ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM and
+// ZUN_JS_WASM (the module that the wasm sub-build linked).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM']) {
+  if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
+}
+const scratch = process.env.ZUN_JS_SCRATCH;
+const installed = join(scratch, 'node_modules', 'zun');
+
+// A fresh consumer, with npm's cache inside it.
+rmSync(scratch, { recursive: true, force: true });
+mkdirSync(scratch, { recursive: true });
+writeFileSync(join(scratch, 'package.json'), JSON.stringify({ name: 'zun-consumer', private: true, type: 'module' }));
+const env = {
+  ...process.env,
+  npm_config_cache: join(scratch, '.npm-cache'),
+  npm_config_update_notifier: 'false',
+  npm_config_fund: 'false',
+  npm_config_audit: 'false',
+};
+execFileSync(process.env.ZUN_NPM, ['install', '--offline', '--no-save', process.env.ZUN_JS_TARBALL],
+  { cwd: scratch, env, stdio: ['ignore', 'inherit', 'inherit'] });
+
+test('the tarball installs offline with the module, the types and zun.wasm', () => {
+  assert.deepEqual(readdirSync(installed).sort(), ['README.md', 'index.d.ts', 'index.js', 'package.json', 'zun.wasm']);
+  const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
+  assert.equal(manifest.name, 'zun');
+  assert.equal(manifest.type, 'module');
+  assert.equal(manifest.exports['.'].types, './index.d.ts');
+  assert.equal(manifest.dependencies, undefined, 'the package needs nothing else at run time');
+  assert.deepEqual(readFileSync(join(installed, 'zun.wasm')), readFileSync(process.env.ZUN_JS_WASM));
+});
+
+test('a consumer imports the package by name and calls it synchronously', () => {
+  const program = `
+    import { parse, toJdn, toGregorian, ZunError } from 'zun';
+    const date = parse('5-540-1-1');
+    let refused;
+    try { parse('5-540-1-31'); } catch (error) { refused = error instanceof ZunError && error.code; }
+    console.log(JSON.stringify({ jdn: toJdn(date), gregorian: toGregorian(date), refused }));`;
+  const output = execFileSync(process.execPath, ['--input-type=module', '-e', program], { cwd: scratch, encoding: 'utf8' });
+  assert.deepEqual(JSON.parse(output), { jdn: 2451934, gregorian: { year: 2001, month: 1, day: 24 }, refused: 'ERR_DAY_RANGE' });
+});
+
+// The import and export sections of a WebAssembly binary.
+function wasmInterface(bytes) {
+  let at = 8;
+  const u32 = () => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = bytes[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if (byte < 0x80) return value;
+    }
+  };
+  const name = () => {
+    const length = u32();
+    const text = new TextDecoder().decode(bytes.subarray(at, at + length));
+    at += length;
+    return text;
+  };
+  assert.deepEqual([...bytes.subarray(0, 8)], [0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00], 'a WebAssembly 1 binary');
+  const kinds = ['function', 'table', 'memory', 'global'];
+  const imports = [];
+  const exports = [];
+  while (at < bytes.length) {
+    const id = bytes[at++];
+    const size = u32();
+    const end = at + size;
+    if (id === 2) {
+      // Any import at all is a fault: the first one's name is enough to tell.
+      const count = u32();
+      if (count > 0) imports.push(`${name()}.${name()}`);
+      if (count > 1) imports.push(`and ${count - 1} more`);
+    } else if (id === 7) {
+      for (let n = u32(); n > 0; --n) {
+        const exported = name();
+        exports.push(`${kinds[bytes[at++]]} ${exported}`);
+        u32();
+      }
+    }
+    at = end;
+  }
+  return { imports, exports };
+}
+
+test('zun.wasm imports nothing and exports the six functions, its memory and where its free memory begins', () => {
+  const bytes = readFileSync(join(installed, 'zun.wasm'));
+  const { imports, exports } = wasmInterface(bytes);
+  assert.deepEqual(imports, []);
+  assert.deepEqual(exports.sort(), [
+    'function is_long_zun_year', 'function jdn_to_zdate', 'function zdate_str_to_zdate',
+    'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
+    'global __heap_base', 'memory memory',
+  ]);
+  // Node's own reading agrees.
+  const module = new WebAssembly.Module(bytes);
+  assert.deepEqual(WebAssembly.Module.imports(module), []);
+  assert.equal(WebAssembly.Module.exports(module).length, 8);
+});

@@ -1,0 +1,273 @@
+// The month page in a real browser: headless Chromium, driven over the
+// DevTools protocol on a pipe, loads the page from a small server on
+// 127.0.0.1 that this test starts and stops.
+// Run by CTest (js_page) with ZUN_JS_SITE (the page with the package beside
+// it), ZUN_CHROMIUM and ZUN_JS_SCREENSHOT (where the screenshot goes).
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve, sep } from 'node:path';
+import { after, before, test } from 'node:test';
+
+for (const name of ['ZUN_JS_SITE', 'ZUN_CHROMIUM', 'ZUN_JS_SCREENSHOT']) {
+  if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
+}
+const site = resolve(process.env.ZUN_JS_SITE);
+
+// --- A static server for the site folder -----------------------------------
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+function serve(root) {
+  const server = createServer((request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    } catch {
+      path = '';
+    }
+    const file = resolve(root, `.${path.endsWith('/') ? `${path}index.html` : path}`);
+    let body;
+    try {
+      if (request.method !== 'GET' || !file.startsWith(root + sep)) throw new Error('refused');
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
+    response.end(body);
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+// --- A DevTools protocol client over --remote-debugging-pipe ---------------
+// Chromium reads commands from its fd 3 and writes replies and events to its
+// fd 4, each a JSON text ended by a NUL byte.
+
+function launch(executable) {
+  const profile = mkdtempSync(join(tmpdir(), 'zun-chromium-'));
+  const flags = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--no-default-browser-check',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-extensions', '--disable-dev-shm-usage', '--hide-scrollbars', '--mute-audio',
+    `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+  ];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  const child = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  let log = '';
+  child.stderr.on('data', (chunk) => { log = (log + chunk).slice(-4000); });
+
+  let next = 0;
+  const pending = new Map();
+  const waiters = new Set();
+  let buffer = '';
+  child.stdio[4].setEncoding('utf8');
+  child.stdio[4].on('data', (chunk) => {
+    buffer += chunk;
+    let end;
+    while ((end = buffer.indexOf('\0')) >= 0) {
+      const message = JSON.parse(buffer.slice(0, end));
+      buffer = buffer.slice(end + 1);
+      if (message.id !== undefined) {
+        const call = pending.get(message.id);
+        pending.delete(message.id);
+        if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}`));
+        else call.resolve(message.result);
+      } else {
+        for (const waiter of waiters) waiter(message);
+      }
+    }
+  });
+  const exited = new Promise((done) => child.on('exit', done));
+  exited.then(() => {
+    for (const call of pending.values()) call.reject(new Error(`chromium exited during ${call.method}:\n${log}`));
+  });
+
+  return {
+    send(method, params = {}, sessionId = undefined) {
+      const id = ++next;
+      return new Promise((resolvePromise, reject) => {
+        pending.set(id, { method, resolve: resolvePromise, reject });
+        child.stdio[3].write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
+      });
+    },
+    on(listener) {
+      waiters.add(listener);
+    },
+    async close() {
+      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      this.send('Browser.close').catch(() => {});
+      await exited;
+      clearTimeout(timer);
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// --- The page -------------------------------------------------------------
+
+let server;
+let browser;
+let base;
+let page; // { call(method, params), evaluate(expression) }
+const requests = [];
+const problems = [];
+
+before(async () => {
+  server = await serve(site);
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = launch(process.env.ZUN_CHROMIUM);
+  const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+  browser.on((message) => {
+    if (message.sessionId !== sessionId) return;
+    if (message.method === 'Network.requestWillBeSent') requests.push(message.params.request.url);
+    if (message.method === 'Runtime.exceptionThrown') problems.push(message.params.exceptionDetails.exception?.description ?? message.params.exceptionDetails.text);
+    if (message.method === 'Runtime.consoleAPICalled' && message.params.type === 'error') {
+      problems.push(message.params.args.map((arg) => arg.value ?? arg.description).join(' '));
+    }
+  });
+  const call = (method, params) => browser.send(method, params, sessionId);
+  page = {
+    call,
+    async evaluate(expression) {
+      const { result, exceptionDetails } = await call('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+      return result.value;
+    },
+  };
+  await call('Network.enable');
+  await call('Runtime.enable');
+  await call('Emulation.setDeviceMetricsOverride', { width: 1000, height: 720, deviceScaleFactor: 1, mobile: false });
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((done) => (server ? server.close(done) : done()));
+});
+
+// Waits until the expression is true in the page.
+async function until(expression, what) {
+  const limit = Date.now() + 20000;
+  for (;;) {
+    if (await page.evaluate(`Boolean(${expression})`)) return;
+    if (Date.now() > limit) throw new Error(`timed out waiting for ${what}: ${await page.evaluate('document.body?.innerText')}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+async function open(query) {
+  await page.evaluate('document.body && delete document.body.dataset.state');
+  await page.call('Page.navigate', { url: `${base}/${query}` });
+  await until(`document.body && ['month', 'error'].includes(document.body.dataset.state)`, `the page ${query}`);
+}
+
+// What the page shows, read from the DOM.
+const shown = () => page.evaluate(`(() => {
+  const visible = (id) => !document.getElementById(id).hidden;
+  return {
+    state: document.body.dataset.state,
+    search: location.search,
+    title: document.getElementById('title').textContent,
+    length: document.getElementById('length').textContent,
+    yearKind: document.getElementById('year-kind').textContent,
+    month: visible('month'),
+    error: visible('error') ? document.getElementById('error').textContent.trim() : null,
+    input: document.getElementById('date-input').value,
+    days: [...document.querySelectorAll('#grid li.day')].map((li) => ({
+      day: Number(li.dataset.day), jdn: Number(li.dataset.jdn), gregorian: li.dataset.gregorian,
+      text: li.innerText.replace(/\\s+/g, ' ').trim(),
+    })),
+  };
+})()`);
+
+function assertConsecutive(days, firstJdn) {
+  days.forEach((d, k) => {
+    assert.equal(d.day, k + 1);
+    assert.equal(d.jdn, firstJdn + k);
+  });
+}
+
+test('?date=5-540-1-1 shows a grid of 30 days beginning on 24 January 2001, JDN 2451934', async () => {
+  await open('?date=5-540-1-1');
+  const view = await shown();
+  assert.equal(view.state, 'month');
+  assert.equal(view.error, null);
+  assert.equal(view.input, '5-540-1-1');
+  assert.equal(view.title, 'Month 1 of year 540, cycle 5');
+  assert.equal(view.length, '30 days');
+  assert.match(view.yearKind, /is long/);
+  assert.equal(view.days.length, 30);
+  assertConsecutive(view.days, 2451934);
+  assert.deepEqual(view.days[0], { day: 1, jdn: 2451934, gregorian: '2001-01-24', text: '1 24 Jan 2001 JDN 2451934' });
+  assert.equal(view.days[29].gregorian, '2001-02-22');
+  // 24 January 2001 was a Wednesday: the third column.
+  assert.equal(await page.evaluate(`getComputedStyle(document.querySelector('#grid li')).gridColumnStart`), '3');
+
+  const { data } = await page.call('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(process.env.ZUN_JS_SCREENSHOT, Buffer.from(data, 'base64'));
+});
+
+test('the next button moves to month 2, the previous one back', async () => {
+  await open('?date=5-540-1-1');
+  // A real click at the button's place on the page.
+  const click = async (id) => {
+    const { x, y } = await page.evaluate(`(() => {
+      const r = document.getElementById('${id}').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page.call('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+  };
+  await click('next');
+  await until(`document.getElementById('month').dataset.date === '5-540-2-1'`, 'month 2');
+  let view = await shown();
+  assert.equal(view.search, '?date=5-540-2-1');
+  assert.equal(view.title, 'Month 2 of year 540, cycle 5');
+  assert.equal(view.days[0].jdn, 2451964);
+  assert.equal(view.days[0].gregorian, '2001-02-23');
+  assertConsecutive(view.days, 2451964);
+  assert.equal(view.length, `${view.days.length} days`);
+
+  await click('prev');
+  await until(`document.getElementById('month').dataset.date === '5-540-1-1'`, 'month 1 again');
+  view = await shown();
+  assert.equal(view.days[0].jdn, 2451934);
+});
+
+test('a bad date shows its status name and a message beside the input', async () => {
+  await open('?date=5-540-1-31');
+  const view = await shown();
+  assert.equal(view.state, 'error');
+  assert.equal(view.month, false);
+  assert.match(view.error, /^ERR_DAY_RANGE \S/);
+  assert.equal(view.input, '5-540-1-31');
+  // Something else that is no date at all, and a Gregorian day that does not exist.
+  await open('?date=hello');
+  assert.match((await shown()).error, /^ERR_SEPARATOR_COUNT /);
+  await open('?gregorian=2001-02-29');
+  assert.match((await shown()).error, /^RangeError /);
+});
+
+test('?gregorian=2001-01-24 shows the same month, with that day selected', async () => {
+  await open('?gregorian=2001-01-24');
+  const view = await shown();
+  assert.equal(view.title, 'Month 1 of year 540, cycle 5');
+  assert.equal(await page.evaluate(`document.querySelector('#grid li.selected').dataset.jdn`), '2451934');
+});
+
+test('the page fetched nothing but its own files and raised no error', () => {
+  assert.ok(requests.length > 0);
+  assert.deepEqual(requests.filter((url) => !url.startsWith(`${base}/`)), []);
+  assert.deepEqual(problems, []);
+});
