@@ -45,8 +45,10 @@ constexpr DigitStringCounts STRINGS = [] {
     return c;
 }();
 
-// Place values of the four digits of a year, the most significant first.
-constexpr std::int32_t PLACE[MAX_DIGITS] = {1000, 100, 10, 1};
+// Place values of the four digits of a year, the most significant first;
+// unsigned, as the digits are taken by unsigned division (no sign to fix).
+constexpr std::uint32_t PLACE[MAX_DIGITS] = {1000, 100, 10, 1};
+constexpr auto UNSIGNED_BASE = static_cast<std::uint32_t>(DECIMAL_BASE);
 
 // How many numbers of 1..n (n in [0, 9999]) have each of the three digit sums
 // that make a year long. Walks the digits of n from the most significant: at
@@ -60,9 +62,10 @@ struct DigitSumCounts {
 };
 DigitSumCounts count_digit_sums(std::int32_t n) {
     DigitSumCounts counts{0, 0, 0, 0};
+    const auto digits = static_cast<std::uint32_t>(n);  // n is not negative
     std::int32_t prefix = 0;  // digit sum of the digits of n passed so far: [0, 36]
     for (std::int32_t i = 0; i < MAX_DIGITS; ++i) {
-        const std::int32_t d = n / PLACE[i] % DECIMAL_BASE;  // [0, 9]
+        const auto d = static_cast<std::int32_t>(digits / PLACE[i] % UNSIGNED_BASE);  // [0, 9]
         // The counts for the k = 3 - i digits after this one, shifted so that
         // at[r] counts the sums up to r - prefix and below_d[r] those up to
         // r - prefix - d. Read at r in [2, 23] they stay inside the row:
