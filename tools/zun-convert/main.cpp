@@ -2,6 +2,7 @@
 // zun dates, JDNs and Gregorian dates, and shows the month of a date.
 // A command-line host of the library: it calls only the six exported functions.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <iostream>
@@ -110,7 +111,7 @@ void add_date(Json &j, const zdate &rec) {
 // UTF-8 are replaced by U+FFFD, and all output is ASCII.
 std::string dump(const Json &j) { return j.dump(-1, ' ', true, Json::error_handler_t::replace); }
 
-void print_status(Json &j, const Outcome &out, const Options &options) {
+void add_status(Json &j, const Outcome &out, const Options &options) {
     if (out.not_a_jdn) {
         j["status"] = NOT_A_JDN;
     } else {
@@ -124,7 +125,7 @@ void print_conversion(const Outcome &out, const Options &options) {
     if (options.json) {
         Json j;
         j["input"] = out.input;
-        print_status(j, out, options);
+        add_status(j, out, options);
         if (out.date_known) add_date(j, out.rec);
         if (out.converted) j["gregorian"] = iso_date(out.ce_year, out.ce_month, out.ce_day);
         std::cout << dump(j) << '\n';
