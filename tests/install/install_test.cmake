@@ -55,7 +55,11 @@ foreach(file ${installed})
     expect(at EQUAL -1 "${file} holds the install path ${WORK_DIR}")
   endif()
 endforeach()
-expect(EXISTS ${prefix}/include/zun.h "zun.h is installed")
+# Every public header of the source tree.
+file(GLOB headers RELATIVE ${SOURCE_DIR}/include ${SOURCE_DIR}/include/*.h ${SOURCE_DIR}/include/*.hpp)
+foreach(header zun.h ${headers})
+  expect(EXISTS ${prefix}/include/${header} "${header} is installed")
+endforeach()
 
 # The package files.
 file(READ ${prefix}/lib/pkgconfig/zun.pc pc)
