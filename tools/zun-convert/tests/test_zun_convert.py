@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Runs zun-convert on small fixtures and compares its whole output.
+
+Usage: test_zun_convert.py TOOL HEADER CASE
+
+The expected files hold the calendar's stated values (JDNs, days of the
+cycle and Gregorian dates); the JSON cases parse every line and check it
+against the same expected rows.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOL, HEADER, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAILED:", what)
+
+
+def run(args, stdin=b""):
+    proc = subprocess.run([TOOL] + args, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=60)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def fixture(name):
+    with open(os.path.join(HERE, name), "rb") as f:
+        return f.read()
+
+
+def input_lines(data):
+    """The texts that the tool reads from data: one per line, CR before LF dropped."""
+    lines = data.split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    return [l[:-1] if l.endswith(b"\r") else l for l in lines]
+
+
+def expected_rows(name):
+    """The rows of an expected file after its header, split at tabs."""
+    lines = fixture(name).decode("ascii").split("\n")
+    assert lines[0].startswith("input\t") and lines[-1] == ""
+    return [line.split("\t") for line in lines[1:-1]]
+
+
+def compare_whole(args, stdin, expected_name, expected_status):
+    status, out, err = run(args, stdin)
+    expected = fixture(expected_name)
+    check(status == expected_status, "%s: exit status %d, expected %d" % (args, status, expected_status))
+    if out != expected:
+        got, want = out.decode("latin-1").split("\n"), expected.decode("latin-1").split("\n")
+        for i, (g, w) in enumerate(zip(got, want)):
+            if g != w:
+                print("line %d differs:\n  got:  %r\n  want: %r" % (i + 1, g, w))
+                break
+        check(False, "%s: output differs from %s (%d lines, expected %d)" % (args, expected_name, len(got),
+                                                                            len(want)))
+    check(err == b"", "%s: nothing on standard error, got %r" % (args, err))
+
+
+def parse_json_lines(out):
+    """Parses every output line as one JSON object; all output is ASCII."""
+    objects = []
+    for i, line in enumerate(out.split(b"\n")[:-1]):
+        check(all(b < 0x80 for b in line), "JSON line %d is ASCII" % (i + 1))
+        try:
+            obj = json.loads(line.decode("ascii", "replace"))
+        except ValueError as e:
+            check(False, "JSON line %d does not parse: %s: %r" % (i + 1, e, line))
+            continue
+        check(isinstance(obj, dict), "JSON line %d is an object" % (i + 1))
+        objects.append(obj)
+    check(out.endswith(b"\n") or out == b"", "JSON output ends with a line feed")
+    return objects
+
+
+def compare_json(texts, objects, rows):
+    """Checks each JSON object against the input text and the expected row."""
+    check(len(objects) == len(texts) == len(rows), "one JSON object for each input: %d, %d inputs, %d rows"
+          % (len(objects), len(texts), len(rows)))
+    for text, obj, row in zip(texts, objects, rows):
+        where = "JSON for %r" % text
+        check(obj.get("input") == text.decode("utf-8", "replace"), where + ": input " + repr(obj.get("input")))
+        if len(row) == 5:
+            _, date, day_of_cycle, jdn, gregorian = row
+            check(obj.get("status") == "ERR_NONE" and obj.get("code") == 0, where + ": ERR_NONE, code 0")
+            check(obj.get("date") == date and obj.get("day_of_cycle") == int(day_of_cycle)
+                  and obj.get("jdn") == int(jdn) and obj.get("gregorian") == gregorian,
+                  where + ": date %s, day of cycle %s, JDN %s, %s; got %r" % (date, day_of_cycle, jdn,
+                                                                            gregorian, obj))
+            c, y, m, d = (obj.get(k) for k in ("cycle", "year", "month", "day"))
+            check("%s-%s-%s-%s" % (c, y, m, d) == date, where + ": fields match the date")
+            check("message" not in obj, where + ": no message")
+        else:
+            _, status, message = row
+            check(obj.get("status") == status and obj.get("message") == message,
+                  where + ": %s, %r; got %r" % (status, message, obj))
+            check("gregorian" not in obj, where + ": no Gregorian date")
+            if status == "ERR_CE_RANGE":
+                # The day has a JDN, only no Gregorian date.
+                check("JDN %s " % obj.get("jdn") in message, where + ": the JDN of the refused day")
+
+
+def case_dates():
+    data = fixture("dates.txt")
+    compare_whole([], data, "dates.expected", 1)
+    # The same texts as arguments, where the shell can pass them: no NUL, no CR.
+    texts = input_lines(data)
+    rows = expected_rows("dates.expected")
+    keep = [i for i, t in enumerate(texts) if b"\0" not in t and b"\r" not in data.split(b"\n")[i]]
+    status, out, _ = run(["--"] + [os.fsdecode(texts[i]) for i in keep])
+    want = "input\tdate\tday_of_cycle\tjdn\tgregorian\n" + "".join("\t".join(rows[i]) + "\n" for i in keep)
+    check(status == 1, "arguments: exit status 1")
+    check(out == want.encode("latin-1"), "arguments: output as from standard input")
+
+
+def case_dates_json():
+    data = fixture("dates.txt")
+    status, out, _ = run(["--json"], data)
+    check(status == 1, "--json: exit status 1")
+    compare_json(input_lines(data), parse_json_lines(out), expected_rows("dates.expected"))
+
+
+def case_json_bytes():
+    # Every byte but the line feed in front of a date, all high bytes in one
+    # line, quotes, backslashes and control bytes after the day.
+    lines = [bytes([b]) + b"540-1-1" for b in range(1, 256) if b != 0x0A]
+    lines += [bytes(range(0x80, 0x100)) + b"-1-1", b'540-1-1"\\"\\\\\x7f\x1b[31m\x08', b"\x00", b"\xff-\xfe-\xfd"]
+    status, out, _ = run(["--json"], b"\n".join(lines) + b"\n")
+    check(status == 1, "odd bytes: exit status 1")
+    objects = parse_json_lines(out)
+    check(len(objects) == len(lines), "odd bytes: one object per line (%d, %d lines)" % (len(objects), len(lines)))
+    by_text = dict(zip(lines, objects))
+    for b in (0x09, 0x0B, 0x0C, 0x20, ord("+")):
+        # White space and a '+' before a field are skipped.
+        check(by_text[bytes([b]) + b"540-1-1"].get("jdn") == 2451934, "byte %d before 540-1-1 reads 540" % b)
+    for b in range(0x80, 0x100):
+        # A byte from 128 to 255 ends the year's field at once: year 0.
+        obj = by_text[bytes([b]) + b"540-1-1"]
+        check(obj.get("status") == "ERR_YEAR_RANGE" and "\ufffd" in obj.get("input", ""),
+              "byte %d before 540-1-1: ERR_YEAR_RANGE, shown as U+FFFD" % b)
+    check(by_text[lines[-3]].get("date") == "5-540-1-1" and by_text[lines[-3]]["input"].startswith('540-1-1"\\"'),
+          "quotes and control bytes after the day")
+    # The same bytes as arguments (no NUL there).
+    args = [l for l in lines if b"\0" not in l]
+    status, out, _ = run(["--json", "--"] + [os.fsdecode(a) for a in args])
+    check(len(parse_json_lines(out)) == len(args) and status == 1, "odd bytes as arguments")
+    # The plain-text form keeps one line per input, with five or three fields.
+    status, out, _ = run([], b"\n".join(lines) + b"\n")
+    text_lines = out.split(b"\n")[1:-1]
+    check(len(text_lines) == len(lines), "plain text: one line per input")
+    check(all(l.count(b"\t") in (2, 4) and all(0x20 <= c < 0x7F or c == 9 for c in l) for l in text_lines),
+          "plain text: printable ASCII with 3 or 5 fields")
+
+
+def case_jdn():
+    args = ["--jdn", "2451934", "0", "-829029", "-829030", "-32045", "-32044", "2035538064", "2035538065",
+            "-2147483648", "2146654618", "2147483647", "2299160", "2299161", "2451545", "1721060", "+10",
+            "010", " 10 ", "abc", "2147483648", "-2147483649", "1.5", "0x10", "+-1", ""]
+    compare_whole(args, b"", "jdn.expected", 1)
+    rows = expected_rows("jdn.expected")
+    texts = [a.encode() for a in args[1:]]
+    status, out, _ = run(["--jdn", "--json"], b"\n".join(texts) + b"\n")
+    check(status == 1, "--jdn --json: exit status 1")
+    objects = parse_json_lines(out)
+    compare_json(texts, objects, rows)
+    for obj, row in zip(objects, rows):
+        if len(row) == 3 and row[1].startswith("ERR_"):
+            # Refused for its Gregorian date, the JDN still has its zun date.
+            check(row[2].startswith(obj.get("date", "?") + ": ") and obj.get("jdn") == int(row[0]),
+                  "--jdn --json %s: zun date and JDN of the refused day" % row[0])
+        if row[1] == "NOT_A_JDN":
+            check("code" not in obj and "date" not in obj, "--jdn --json %r: no code, no date" % row[0])
+
+
+def case_month():
+    compare_whole(["--month", "1-495-1-20", "1-13-1", "5-1-1-29"], b"", "month.expected", 1)
+    status, out, _ = run(["--month", "--json", "1-495-1-20"])
+    check(status == 0, "--month --json: exit status 0")
+    objects = parse_json_lines(out)
+    check(len(objects) == 1, "--month --json: one object")
+    month = objects[0] if objects else {}
+    days = month.get("days", [])
+    check(month.get("length") == 30 and month.get("long_year") is True and len(days) == 30,
+          "month 1 of year 495 has 30 days in a long year")
+    check(len(days) == 30 and days[16].get("jdn") == -32045 and days[16].get("gregorian") is None
+          and days[17].get("jdn") == -32044 and days[17].get("gregorian") == "-4800-03-01"
+          and days[17].get("date") == "1-495-1-18", "day 17 has no Gregorian date, day 18 is 1 March -4800")
+    # The month of a JDN; a far JDN's cycle has no day numbers here.
+    status, out, _ = run(["--month", "--jdn", "0", "2035538065"])
+    check(status == 1, "--month --jdn: exit status 1 for the far JDN")
+    check(out.startswith(b"cycle 1, year 582, month 12: 30 days; year 582 is long (13 months)\n")
+          and b"\n*   20        212136    0  -4713-11-24\n" in out
+          and out.endswith(b"\n\n2035538065\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"),
+          "--month --jdn 0 2035538065")
+
+
+def case_cli():
+    with open(HEADER) as f:
+        header = f.read()
+    version = ".".join(re.search(r"#define ZUN_VERSION_%s (\d+)" % p, header).group(1)
+                       for p in ("MAJOR", "MINOR", "PATCH"))
+    status, out, _ = run(["--version"])
+    check(status == 0 and out == ("zun-convert (zun) %s\n" % version).encode(), "--version: %r" % out)
+    status, out, _ = run(["--help"])
+    check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out, "--help")
+    for bad in (["--bogus"], ["-x-1-1"], ["--month=5-540-1-1"]):
+        status, out, err = run(bad)
+        check(status == 2 and out == b"" and err != b"", "%s is a usage error (2), got %d" % (bad, status))
+    status, out, _ = run([], b"")
+    check(status == 0 and out == b"input\tdate\tday_of_cycle\tjdn\tgregorian\n", "no input: the header only")
+    status, out, _ = run(["540-1-1", "--", "-5-540-1-1"])
+    check(status == 1 and out.endswith(b"-5-540-1-1\tERR_CE_RANGE\tJDN -3717006 is before the first Gregorian "
+                                       b"date, 1 March -4800 (JDN -32044)\n"), "'--' before a negative cycle")
+    status, _, _ = run(["540-1-1", "5-1-1-1"])
+    check(status == 0, "all converted: exit status 0")
+
+
+CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
+         "jdn": case_jdn, "month": case_month, "cli": case_cli}
+CASES[CASE]()
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
+print("zun-convert %s: all checks passed" % CASE)
