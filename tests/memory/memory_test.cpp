@@ -5,6 +5,7 @@
 // another shared object are caught.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +25,11 @@ void __libc_free(void *p);
 }
 
 namespace {
-bool counting = false;      // set around the calls under test; the test is single-threaded
-long allocator_calls = 0;   // every entry of the allocator while counting
+// Atomics, so that no store around a call is optimised away.
+std::atomic<bool> counting{false};    // set around the calls under test
+std::atomic<long> allocator_calls{0};  // every entry of the allocator while counting
 void note() {
-    if (counting) ++allocator_calls;
+    if (counting.load()) ++allocator_calls;
 }
 }  // namespace
 
@@ -88,13 +90,17 @@ long allocations_during(F &&work) {
     counting = true;
     work();
     counting = false;
-    return allocator_calls;
+    return allocator_calls.load();
 }
 
 TEST(Memory, TheCounterSeesAllocationsOfOtherSharedObjects) {
     // strdup allocates inside the C library: the interposed malloc must see it.
+    // Called through a volatile pointer, so the compiler cannot drop the pair.
+    char *(*volatile duplicate)(const char *) = strdup;
     char *copy = nullptr;
-    const long seen = allocations_during([&] { copy = strdup("5-540-1-1"); });
+    const long seen = allocations_during([&] { copy = duplicate("5-540-1-1"); });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy, "5-540-1-1");
     free(copy);
     EXPECT_GE(seen, 1);
 }
