@@ -30,6 +30,13 @@ std::int64_t jdn_of(std::int32_t cycle, std::int32_t day_of_cycle) {
     return std::int64_t{EPOCH_JDN} + std::int64_t{cycle} * CYCLE_DAYS + day_of_cycle - 1;
 }
 
+// The code a failing zmonth_length stores: the year first, then the month.
+std::int32_t month_fault(const zdate &rec) {
+    if (rec.year < FIRST_YEAR || rec.year > CYCLE_YEARS) return ERR_YEAR_RANGE;
+    if (rec.month < FIRST_MONTH || rec.month > LONG_YEAR_MONTHS) return ERR_MONTH_RANGE;
+    return ERR_NO_MONTH_13;
+}
+
 bool gregorian_day_ok(std::int32_t y, std::int32_t m, std::int32_t d) {
     constexpr std::int32_t DAYS[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m < 1 || m > 12) return false;
@@ -59,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                           : length == MONTH_DAYS[in.month]);
     } else {
         FUZZ_CHECK(length == 0 && same(ml, with_status(in, 0, ml.error)));
-        FUZZ_CHECK(ml.error == (!year_ok                                              ? ERR_YEAR_RANGE
-                                : in.month < FIRST_MONTH || in.month > LONG_YEAR_MONTHS ? ERR_MONTH_RANGE
-                                                                                       : ERR_NO_MONTH_13));
+        FUZZ_CHECK(ml.error == month_fault(in));
         if (ml.error == ERR_NO_MONTH_13) FUZZ_CHECK(is_long == 0 && in.month == LONG_YEAR_MONTHS);
     }
     const bool date_ok = ml.error == ERR_NONE && in.day >= 1 && in.day <= length;

@@ -42,8 +42,8 @@ void check_conversions(const zdate &read) {
         FUZZ_CHECK(r.valid == 1 && r.error == ERR_NONE && r.jdn == jdn);
         FUZZ_CHECK(r.day_of_cycle >= 1 && r.day_of_cycle <= CYCLE_DAYS);
         FUZZ_CHECK(std::int64_t{jdn} == std::int64_t{EPOCH_JDN} +
-                                            std::int64_t{read.cycle} * CYCLE_DAYS +
-                                            r.day_of_cycle - 1);
+                                            std::int64_t{read.cycle} * CYCLE_DAYS + r.day_of_cycle -
+                                            1);
         zdate back{};
         back.jdn = jdn;
         jdn_to_zdate(&back);

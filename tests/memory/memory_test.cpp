@@ -26,7 +26,7 @@ void __libc_free(void *p);
 
 namespace {
 // Atomics, so that no store around a call is optimised away.
-std::atomic<bool> counting{false};    // set around the calls under test
+std::atomic<bool> counting{false};     // set around the calls under test
 std::atomic<long> allocator_calls{0};  // every entry of the allocator while counting
 void note() {
     if (counting.load()) ++allocator_calls;
@@ -109,12 +109,27 @@ TEST(Memory, LibraryCallsAllocateNothing) {
     // Texts of every kind the reader meets, long ones included.
     const std::string long_texts[] = {std::string(300, ' ') + "540-1-1",
                                       std::string(400, '0') + "540-1-1",
-                                      "5-540-1-1" + std::string(500, 'x'),
-                                      std::string(1000, '-')};
-    const char *texts[] = {"540-1-1", "5-540-1-1", "-5-540-1-1", "-540-1-1", "540-1-1-",
-                           "5-540-1-1-2", "--1-2-3", " -5-540-1-1", "\t540-\n1-\r1",
-                           ("\xa0" "540-1-1"), "a-b-c", "540-13-30", "1-13-1", "4294967836-1-1",
-                           "-4294967301-540-1-1", "-2147483648-540-1-1", "", "5-540", " "};
+                                      "5-540-1-1" + std::string(500, 'x'), std::string(1000, '-')};
+    const char *texts[] = {"540-1-1",
+                           "5-540-1-1",
+                           "-5-540-1-1",
+                           "-540-1-1",
+                           "540-1-1-",
+                           "5-540-1-1-2",
+                           "--1-2-3",
+                           " -5-540-1-1",
+                           "\t540-\n1-\r1",
+                           ("\xa0"
+                            "540-1-1"),
+                           "a-b-c",
+                           "540-13-30",
+                           "1-13-1",
+                           "4294967836-1-1",
+                           "-4294967301-540-1-1",
+                           "-2147483648-540-1-1",
+                           "",
+                           "5-540",
+                           " "};
     std::int32_t y = 0, m = 0, d = 0;
     std::int64_t checksum = 0;  // keeps the calls from being dropped
     const long seen = allocations_during([&] {

@@ -55,31 +55,46 @@ Outcome run_call(std::size_t thread, std::size_t index) {
     Outcome out{};
     // A record mostly near the valid range, with garbage in the other fields.
     out.rec = {draw.in(-3400, 3400), draw.in(-2, 1692), draw.in(-1, 14), draw.in(-1, 32),
-               draw.any(), draw.any(), draw.any(), draw.any()};
+               draw.any(),           draw.any(),        draw.any(),      draw.any()};
     out.ce_year = out.ce_month = out.ce_day = -1;
     switch (draw.next() % 6) {
-    case 0: {
-        // A date text in one of the three forms, now and then with odd bytes.
-        char text[64];
-        const zdate &r = out.rec;
-        switch (draw.next() % 4) {
-        case 0: std::snprintf(text, sizeof text, "%d-%d-%d", r.year, r.month, r.day); break;
-        case 1: std::snprintf(text, sizeof text, "%d-%d-%d-%d", r.cycle, r.year, r.month, r.day); break;
-        case 2: std::snprintf(text, sizeof text, " %d--%d-%d- ", r.cycle, r.year, r.month); break;
-        default:
-            for (int i = 0; i < 12; ++i) text[i] = "0123456789- x+"[draw.next() % 14];
-            text[12] = '\0';
+        case 0: {
+            // A date text in one of the three forms, now and then with odd bytes.
+            char text[64];
+            const zdate &r = out.rec;
+            switch (draw.next() % 4) {
+                case 0:
+                    std::snprintf(text, sizeof text, "%d-%d-%d", r.year, r.month, r.day);
+                    break;
+                case 1:
+                    std::snprintf(text, sizeof text, "%d-%d-%d-%d", r.cycle, r.year, r.month,
+                                  r.day);
+                    break;
+                case 2:
+                    std::snprintf(text, sizeof text, " %d--%d-%d- ", r.cycle, r.year, r.month);
+                    break;
+                default:
+                    for (int i = 0; i < 12; ++i) text[i] = "0123456789- x+"[draw.next() % 14];
+                    text[12] = '\0';
+            }
+            out.result = zdate_str_to_zdate(text, &out.rec);
+            break;
         }
-        out.result = zdate_str_to_zdate(text, &out.rec);
-        break;
-    }
-    case 1: out.result = zdate_to_ce_date(&out.rec, &out.ce_year, &out.ce_month, &out.ce_day); break;
-    case 2: out.result = zdate_to_jdn(&out.rec); break;
-    case 3: out.result = zmonth_length(&out.rec); break;
-    case 4: out.result = is_long_zun_year(draw.next() % 2 ? out.rec.year : draw.any()); break;
-    default:
-        out.rec.jdn = draw.any();
-        out.result = jdn_to_zdate(&out.rec);
+        case 1:
+            out.result = zdate_to_ce_date(&out.rec, &out.ce_year, &out.ce_month, &out.ce_day);
+            break;
+        case 2:
+            out.result = zdate_to_jdn(&out.rec);
+            break;
+        case 3:
+            out.result = zmonth_length(&out.rec);
+            break;
+        case 4:
+            out.result = is_long_zun_year(draw.next() % 2 ? out.rec.year : draw.any());
+            break;
+        default:
+            out.rec.jdn = draw.any();
+            out.result = jdn_to_zdate(&out.rec);
     }
     return out;
 }
