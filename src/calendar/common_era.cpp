@@ -16,6 +16,8 @@ constexpr std::int64_t DAYS_4000_YEARS_PLUS = 1461001;  // 4000 years of 365.25 
 constexpr std::int64_t DAYS_4_YEARS = 1461;
 constexpr std::int64_t MONTH_SPAN_5 = 2447;             // 80 * 30.5875: 5-month pattern
 constexpr std::int64_t SHIFT_TO_MARCH_4800 = 68569;
+constexpr std::int64_t MONTH_STEP_SHIFT = 31;    // the month step counts days from 1 March, + 31
+constexpr std::int64_t JANUARY_FROM_MARCH = 11;  // January is month 11 counted from March
 
 }  // namespace
 
@@ -28,10 +30,10 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     const std::int64_t n = 4 * l / DAYS_400_YEARS;         // centuries since March -4900
     l -= (DAYS_400_YEARS * n + 3) / 4;                      // day of the century: [0, 36524]
     const std::int64_t i = 4000 * (l + 1) / DAYS_4000_YEARS_PLUS;  // year of the century: [0, 99]
-    l = l - DAYS_4_YEARS * i / 4 + 31;                      // day from 1 March, + 31
+    l = l - DAYS_4_YEARS * i / 4 + MONTH_STEP_SHIFT;        // day from 1 March, + 31
     const std::int64_t j = 80 * l / MONTH_SPAN_5;           // month from March: [1, 12]
     const std::int64_t day = l - MONTH_SPAN_5 * j / 80;     // [1, 31]
-    l = j / 11;                                             // 1 for January and February
+    l = j / JANUARY_FROM_MARCH;                             // 1 for January and February
     const std::int64_t month = j + 2 - 12 * l;              // [1, 12]
     const std::int64_t year = 100 * (n - 49) + i + l;       // [-4800, 5874898]
     *ce_year = static_cast<std::int32_t>(year);

@@ -2,6 +2,7 @@
 #include "rules.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "status.hpp"
 
@@ -10,9 +11,10 @@ namespace zun::engine {
 std::int32_t digit_sum(std::int32_t year) {
     // The year as decimal text, the same text "%ld" gives for years 1 to 1689:
     // no sign, no leading zero. std::to_chars follows no locale and allocates
-    // nothing. Eleven characters hold any 32-bit value.
-    char text[12];
-    const auto end = std::to_chars(text, text + sizeof text, year).ptr;
+    // nothing. A sign and ten digits hold any 32-bit value.
+    constexpr int TEXT_SIZE = std::numeric_limits<std::int32_t>::digits10 + 2;  // 11
+    char text[TEXT_SIZE];
+    const char *const end = std::to_chars(text, text + sizeof text, year).ptr;
     std::int32_t sum = 0;
     for (const char *c = text; c != end; ++c) sum += *c - '0';
     return sum;

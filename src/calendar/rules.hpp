@@ -57,7 +57,8 @@ inline constexpr std::int32_t SHORT_YEAR_DAYS = [] {
     for (std::int32_t m = FIRST_MONTH; m <= SHORT_YEAR_MONTHS; ++m) sum += MONTH_DAYS[m];
     return sum;
 }();  // 354
-static_assert(SHORT_YEAR_DAYS == 6 * MONTH_PAIR_DAYS, "a short year is six pairs of months");
+static_assert(SHORT_YEAR_DAYS == SHORT_YEAR_MONTHS / 2 * MONTH_PAIR_DAYS,
+              "a short year is six pairs of months");
 
 // Cycles on the JDN line: cycle q begins on JDN EPOCH_JDN + q * CYCLE_DAYS.
 inline constexpr std::int32_t EPOCH_JDN = -829029;  // day 1 of month 1 of year 1 of cycle 0
