@@ -1,26 +1,9 @@
 # Checks that the shared library exports exactly the functions declared in the
 # public header (names taken from the ZUN_API declarations), nothing more.
-find_program(NM nm REQUIRED)
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[0-9a-fA-F]+ [A-Za-z] [A-Za-z_0-9@.]+" lines "${out}")
-set(exported)
-foreach(line ${lines})
-  string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" name "${line}")
-  list(APPEND exported ${name})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/interface_names.cmake)
+zun_dynamic_symbols(${LIBRARY} --defined-only exported)
 list(SORT exported)
-
-file(READ ${HEADER} header)
-string(REGEX MATCHALL "ZUN_API [a-z0-9_]+ \\*?([a-z_0-9]+)\\(" decls "${header}")
-set(declared)
-foreach(decl ${decls})
-  string(REGEX REPLACE "ZUN_API [a-z0-9_]+ \\*?([a-z_0-9]+)\\($" "\\1" name "${decl}")
-  list(APPEND declared ${name})
-endforeach()
+zun_header_functions(${HEADER} declared)
 list(SORT declared)
 
 list(LENGTH declared count)
