@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "zun.hpp"
+
 namespace zun_convert {
 namespace {
 
@@ -88,7 +90,7 @@ std::string refusal_message(const zdate &rec, std::string_view text) {
 }
 
 std::string date_text(const zdate &rec) {
-    return str(rec.cycle) + "-" + str(rec.year) + "-" + str(rec.month) + "-" + str(rec.day);
+    return zun::to_string(zun::date{rec.cycle, rec.year, rec.month, rec.day});
 }
 
 std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day) {
