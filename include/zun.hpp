@@ -53,15 +53,24 @@ enum class errc : int {
 // a value that names no code.
 constexpr const char *describe(errc code) noexcept {
     switch (code) {
-        case errc::year_range: return "year out of range (1 to 1689)";
-        case errc::month_range: return "month out of range (1 to 13)";
-        case errc::no_month_13: return "no month 13 in a short year";
-        case errc::day_range: return "day out of range for the month";
-        case errc::cycle_range: return "cycle out of range (-3300 to 3300)";
-        case errc::day_of_cycle_range: return "day of cycle out of range (1 to 616894)";
-        case errc::empty_text: return "empty date text";
-        case errc::separator_count: return "date text needs two to four '-'";
-        case errc::ce_range: return "no Gregorian date for this day";
+        case errc::year_range:
+            return "year out of range (1 to 1689)";
+        case errc::month_range:
+            return "month out of range (1 to 13)";
+        case errc::no_month_13:
+            return "no month 13 in a short year";
+        case errc::day_range:
+            return "day out of range for the month";
+        case errc::cycle_range:
+            return "cycle out of range (-3300 to 3300)";
+        case errc::day_of_cycle_range:
+            return "day of cycle out of range (1 to 616894)";
+        case errc::empty_text:
+            return "empty date text";
+        case errc::separator_count:
+            return "date text needs two to four '-'";
+        case errc::ce_range:
+            return "no Gregorian date for this day";
     }
     return "unknown zun error";
 }
@@ -69,7 +78,7 @@ constexpr const char *describe(errc code) noexcept {
 namespace detail {
 
 class error_category final : public std::error_category {
-public:
+   public:
     const char *name() const noexcept override { return "zun"; }
     std::string message(int code) const override {
         return code == ERR_NONE ? "no error" : describe(static_cast<errc>(code));
@@ -111,7 +120,7 @@ class result {
                   "result<T> holds a value that is not itself an error code");
     static_assert(std::is_default_constructible_v<T>, "result<T> needs a default-constructible T");
 
-public:
+   public:
     using value_type = T;
     using error_type = std::error_code;
 
@@ -124,24 +133,24 @@ public:
     explicit operator bool() const noexcept { return has_value_; }
 
     // The value; std::terminate when this holds an error.
-    const T &value() const & noexcept {
+    const T &value() const &noexcept {
         if (!has_value_) std::terminate();
         return value_;
     }
-    T &value() & noexcept {
+    T &value() &noexcept {
         if (!has_value_) std::terminate();
         return value_;
     }
     // Of a temporary, by value: nothing can be left referring to it.
-    T value() && noexcept {
+    T value() &&noexcept {
         if (!has_value_) std::terminate();
         return value_;
     }
 
     // The value, unchecked: a value-initialised T when this holds an error.
-    const T &operator*() const & noexcept { return value_; }
-    T &operator*() & noexcept { return value_; }
-    T operator*() && noexcept { return value_; }
+    const T &operator*() const &noexcept { return value_; }
+    T &operator*() &noexcept { return value_; }
+    T operator*() &&noexcept { return value_; }
     const T *operator->() const noexcept { return &value_; }
     T *operator->() noexcept { return &value_; }
 
@@ -164,7 +173,7 @@ public:
         return has_value_ ? next(f(value_)) : next(error_);
     }
 
-private:
+   private:
     T value_{};
     std::error_code error_{};
     bool has_value_;
@@ -287,8 +296,10 @@ inline result<date> from_sys_days(std::chrono::sys_days day) noexcept {
                   "a count of days fits in 64 bits");
     // The bounds in 64 bits, so neither they nor the sum below can overflow.
     const std::int64_t count = day.time_since_epoch().count();
-    constexpr std::int64_t lowest = std::int64_t{std::numeric_limits<std::int32_t>::min()} - unix_epoch_jdn;
-    constexpr std::int64_t highest = std::int64_t{std::numeric_limits<std::int32_t>::max()} - unix_epoch_jdn;
+    constexpr std::int64_t lowest =
+        std::int64_t{std::numeric_limits<std::int32_t>::min()} - unix_epoch_jdn;
+    constexpr std::int64_t highest =
+        std::int64_t{std::numeric_limits<std::int32_t>::max()} - unix_epoch_jdn;
     if (count < lowest || count > highest) return errc::cycle_range;
     return from_jdn(static_cast<std::int32_t>(count + unix_epoch_jdn));
 }
@@ -302,11 +313,13 @@ inline result<std::chrono::year_month_day> to_year_month_day(date d) noexcept {
     std::int32_t m = 0;
     std::int32_t dd = 0;
     if (zdate_to_ce_date(&rec, &y, &m, &dd) == 0) return detail::failure(rec);
-    if (y < static_cast<int>(std::chrono::year::min()) || y > static_cast<int>(std::chrono::year::max())) {
+    if (y < static_cast<int>(std::chrono::year::min()) ||
+        y > static_cast<int>(std::chrono::year::max())) {
         return errc::ce_range;
     }
     // Month in [1, 12], day in [1, 31], as the C function gives them.
-    return std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+    return std::chrono::year_month_day{std::chrono::year{y},
+                                       std::chrono::month{static_cast<unsigned>(m)},
                                        std::chrono::day{static_cast<unsigned>(dd)}};
 }
 

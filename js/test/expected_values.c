@@ -5,14 +5,12 @@
  * year number near the cycle, and a set of date texts.
  *
  * Usage: zun_js_expected FILE. One line a case, fields separated by spaces:
- *   day  JDN CYCLE YEAR MONTH DAY MONTH_LENGTH LONG JDN_STATUS JDN_BACK CE_STATUS CE_YEAR CE_MONTH CE_DAY
- *   date CYCLE YEAR MONTH DAY JDN_STATUS JDN CE_STATUS CE_YEAR CE_MONTH CE_DAY LENGTH_STATUS LENGTH
- *   year YEAR LONG
- *   text HEX STATUS CYCLE YEAR MONTH DAY
- * A status is the record's error after the call (0: accepted). For a day, the
- * date is the one jdn_to_zdate gives, and JDN_BACK and the Gregorian date are
- * those of that date, converted with a fresh record. The
- * text is its UTF-8 bytes in hex ("-" for the empty text).
+ *   day  JDN CYCLE YEAR MONTH DAY MONTH_LENGTH LONG JDN_STATUS JDN_BACK CE_STATUS CE_YEAR CE_MONTH
+ * CE_DAY date CYCLE YEAR MONTH DAY JDN_STATUS JDN CE_STATUS CE_YEAR CE_MONTH CE_DAY LENGTH_STATUS
+ * LENGTH year YEAR LONG text HEX STATUS CYCLE YEAR MONTH DAY A status is the record's error after
+ * the call (0: accepted). For a day, the date is the one jdn_to_zdate gives, and JDN_BACK and the
+ * Gregorian date are those of that date, converted with a fresh record. The text is its UTF-8 bytes
+ * in hex ("-" for the empty text).
  */
 #include <inttypes.h>
 #include <stdint.h>
@@ -45,10 +43,11 @@ static void write_day(FILE *out, int32_t jdn) {
     int32_t ce_year = 0, ce_month = 0, ce_day = 0;
     zdate ce = back;
     zdate_to_ce_date(&ce, &ce_year, &ce_month, &ce_day);
-    fprintf(out, "day %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32
-                 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n",
-            jdn, rec.cycle, rec.year, rec.month, rec.day, length, is_long_zun_year(rec.year), jdn_status,
-            jdn_back, ce.valid ? 0 : ce.error, ce_year, ce_month, ce_day);
+    fprintf(out,
+            "day %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32
+            " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n",
+            jdn, rec.cycle, rec.year, rec.month, rec.day, length, is_long_zun_year(rec.year),
+            jdn_status, jdn_back, ce.valid ? 0 : ce.error, ce_year, ce_month, ce_day);
 }
 
 static void write_days(FILE *out, int64_t first, int64_t last) {
@@ -70,9 +69,11 @@ static void write_date(FILE *out, int32_t cycle, int32_t year, int32_t month, in
 
     rec = start;
     const int32_t length = zmonth_length(&rec);
-    fprintf(out, "date %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32
-                 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n",
-            cycle, year, month, day, jdn_status, jdn, ce_status, ce_year, ce_month, ce_day, rec.error, length);
+    fprintf(out,
+            "date %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32
+            " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n",
+            cycle, year, month, day, jdn_status, jdn, ce_status, ce_year, ce_month, ce_day,
+            rec.error, length);
 }
 
 static void write_text(FILE *out, const char *text) {
@@ -81,9 +82,10 @@ static void write_text(FILE *out, const char *text) {
     zdate_str_to_zdate(text, &rec);
     fputs("text ", out);
     if (*text == '\0') fputc('-', out);
-    for (const unsigned char *c = (const unsigned char *)text; *c != '\0'; ++c) fprintf(out, "%02x", (unsigned)*c);
-    fprintf(out, " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n", rec.valid ? 0 : rec.error,
-            rec.cycle, rec.year, rec.month, rec.day);
+    for (const unsigned char *c = (const unsigned char *)text; *c != '\0'; ++c)
+        fprintf(out, "%02x", (unsigned)*c);
+    fprintf(out, " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 "\n",
+            rec.valid ? 0 : rec.error, rec.cycle, rec.year, rec.month, rec.day);
 }
 
 int main(int argc, char **argv) {
@@ -103,7 +105,8 @@ int main(int argc, char **argv) {
      * first cycle past the last that converts. */
     const int64_t boundaries[] = {-3300, -1, 0, 1, 3301};
     for (size_t k = 0; k < sizeof boundaries / sizeof boundaries[0]; ++k) {
-        write_days(out, cycle_start(boundaries[k]) - WINDOW, cycle_start(boundaries[k]) + WINDOW - 1);
+        write_days(out, cycle_start(boundaries[k]) - WINDOW,
+                   cycle_start(boundaries[k]) + WINDOW - 1);
     }
     /* JDN 0, the first day with a Gregorian date, the ends of 32 bits. */
     write_days(out, -WINDOW, WINDOW);
@@ -120,9 +123,11 @@ int main(int argc, char **argv) {
     for (size_t c = 0; c < COUNT(cycles); ++c)
         for (size_t y = 0; y < COUNT(years); ++y)
             for (size_t m = 0; m < COUNT(months); ++m)
-                for (size_t d = 0; d < COUNT(days); ++d) write_date(out, cycles[c], years[y], months[m], days[d]);
+                for (size_t d = 0; d < COUNT(days); ++d)
+                    write_date(out, cycles[c], years[y], months[m], days[d]);
 
-    for (int32_t year = -2; year <= 1692; ++year) fprintf(out, "year %" PRId32 " %" PRId32 "\n", year, is_long_zun_year(year));
+    for (int32_t year = -2; year <= 1692; ++year)
+        fprintf(out, "year %" PRId32 " %" PRId32 "\n", year, is_long_zun_year(year));
     fprintf(out, "year %" PRId32 " %" PRId32 "\n", INT32_MIN, is_long_zun_year(INT32_MIN));
     fprintf(out, "year %" PRId32 " %" PRId32 "\n", INT32_MAX, is_long_zun_year(INT32_MAX));
 
@@ -130,12 +135,41 @@ int main(int argc, char **argv) {
      * U+0130 end in the bytes of '-' and '0' when cut to 8 bits, so only a
      * true UTF-8 encoding reads them as the library does. */
     const char *texts[] = {
-        "", " ", "5", "540-1", "540-1-1", "5-540-1-1", "-5-540-1-1", "5-540-1-31", "5-540-13-1",
-        "5-1-13-1", "5-0-1-1", "5-540-14-1", "5-540-0-1", "5-540-1-0", "1-2-3-4-5-6", "--540-1-1",
-        "+5-+540-+1-+1", " 5 - 540 - 1 - 1 ", "\t5\n-540-1-1", "5x-540y-1z-1w", "-4294967301-540-1-1",
-        "4294967836-1-1", "2147483647-1-1-1", "-2147483648-1-1-1", "3301-1-1-1", "0-1-1-1", "1-582-12-20",
-        "540-1-1\xc4\xad", "540-1-1\xc4\xb0", "540\xc3\xa9-1-1", "\xe2\x80\x94" "540-1-1", "540-1-1\xf0\x9f\x93\x85",
-        "\xc4\xad" "540-1-1",
+        "",
+        " ",
+        "5",
+        "540-1",
+        "540-1-1",
+        "5-540-1-1",
+        "-5-540-1-1",
+        "5-540-1-31",
+        "5-540-13-1",
+        "5-1-13-1",
+        "5-0-1-1",
+        "5-540-14-1",
+        "5-540-0-1",
+        "5-540-1-0",
+        "1-2-3-4-5-6",
+        "--540-1-1",
+        "+5-+540-+1-+1",
+        " 5 - 540 - 1 - 1 ",
+        "\t5\n-540-1-1",
+        "5x-540y-1z-1w",
+        "-4294967301-540-1-1",
+        "4294967836-1-1",
+        "2147483647-1-1-1",
+        "-2147483648-1-1-1",
+        "3301-1-1-1",
+        "0-1-1-1",
+        "1-582-12-20",
+        "540-1-1\xc4\xad",
+        "540-1-1\xc4\xb0",
+        "540\xc3\xa9-1-1",
+        "\xe2\x80\x94"
+        "540-1-1",
+        "540-1-1\xf0\x9f\x93\x85",
+        "\xc4\xad"
+        "540-1-1",
     };
     for (size_t k = 0; k < COUNT(texts); ++k) write_text(out, texts[k]);
 

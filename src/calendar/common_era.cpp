@@ -14,7 +14,7 @@ namespace {
 constexpr std::int64_t DAYS_400_YEARS = 146097;
 constexpr std::int64_t DAYS_4000_YEARS_PLUS = 1461001;  // 4000 years of 365.25 days, + 1
 constexpr std::int64_t DAYS_4_YEARS = 1461;
-constexpr std::int64_t MONTH_SPAN_5 = 2447;             // 80 * 30.5875: 5-month pattern
+constexpr std::int64_t MONTH_SPAN_5 = 2447;  // 80 * 30.5875: 5-month pattern
 constexpr std::int64_t SHIFT_TO_MARCH_4800 = 68569;
 constexpr std::int64_t MONTH_STEP_SHIFT = 31;    // the month step counts days from 1 March, + 31
 constexpr std::int64_t JANUARY_FROM_MARCH = 11;  // January is month 11 counted from March
@@ -26,16 +26,16 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     // Before 1 March -4800 the steps give no date; refusing by the JDN itself
     // is the same as refusing year < -4800 or (-4800, month <= 2) after them.
     if (jdn < FIRST_CE_JDN) return 0;
-    std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;  // [36525, 2147552216]
-    const std::int64_t n = 4 * l / DAYS_400_YEARS;         // centuries since March -4900
-    l -= (DAYS_400_YEARS * n + 3) / 4;                      // day of the century: [0, 36524]
+    std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;      // [36525, 2147552216]
+    const std::int64_t n = 4 * l / DAYS_400_YEARS;                 // centuries since March -4900
+    l -= (DAYS_400_YEARS * n + 3) / 4;                             // day of the century: [0, 36524]
     const std::int64_t i = 4000 * (l + 1) / DAYS_4000_YEARS_PLUS;  // year of the century: [0, 99]
-    l = l - DAYS_4_YEARS * i / 4 + MONTH_STEP_SHIFT;        // day from 1 March, + 31
-    const std::int64_t j = 80 * l / MONTH_SPAN_5;           // month from March: [1, 12]
-    const std::int64_t day = l - MONTH_SPAN_5 * j / 80;     // [1, 31]
-    l = j / JANUARY_FROM_MARCH;                             // 1 for January and February
-    const std::int64_t month = j + 2 - 12 * l;              // [1, 12]
-    const std::int64_t year = 100 * (n - 49) + i + l;       // [-4800, 5874898]
+    l = l - DAYS_4_YEARS * i / 4 + MONTH_STEP_SHIFT;               // day from 1 March, + 31
+    const std::int64_t j = 80 * l / MONTH_SPAN_5;                  // month from March: [1, 12]
+    const std::int64_t day = l - MONTH_SPAN_5 * j / 80;            // [1, 31]
+    l = j / JANUARY_FROM_MARCH;                                    // 1 for January and February
+    const std::int64_t month = j + 2 - 12 * l;                     // [1, 12]
+    const std::int64_t year = 100 * (n - 49) + i + l;              // [-4800, 5874898]
     *ce_year = static_cast<std::int32_t>(year);
     *ce_month = static_cast<std::int32_t>(month);
     *ce_day = static_cast<std::int32_t>(day);
@@ -50,6 +50,8 @@ extern "C" ZUN_API std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_ye
                                                  std::int32_t *ce_month, std::int32_t *ce_day) {
     zdate_to_jdn(rec);
     if (rec->valid == 0) return 0;  // the record carries the fault; outputs untouched
-    if (jdn_to_ce_date(rec->jdn, ce_year, ce_month, ce_day) == 0) return set_error(rec, ERR_CE_RANGE);
+    if (jdn_to_ce_date(rec->jdn, ce_year, ce_month, ce_day) == 0) {
+        return set_error(rec, ERR_CE_RANGE);
+    }
     return 1;
 }

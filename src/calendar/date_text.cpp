@@ -11,8 +11,8 @@ namespace zun::engine {
 namespace {
 
 constexpr char SEPARATOR = '-';
-constexpr std::int32_t MIN_SEPARATORS = 2;  // year-month-day
-constexpr std::int32_t MAX_SEPARATORS = 4;  // -cycle-year-month-day
+constexpr std::int32_t MIN_SEPARATORS = 2;    // year-month-day
+constexpr std::int32_t MAX_SEPARATORS = 4;    // -cycle-year-month-day
 constexpr std::int32_t CYCLE_SEPARATORS = 3;  // cycle-year-month-day
 
 // White space is exactly tab, line feed, vertical tab, form feed, carriage
@@ -34,7 +34,7 @@ std::int32_t read_number(const char *p) {
     }
     // The magnitude, held in 64 bits and capped just above the 32-bit range.
     constexpr std::int64_t LIMIT = std::int64_t{INT32_MAX} + 1;  // 2147483648
-    std::int64_t magnitude = 0;  // [0, LIMIT]
+    std::int64_t magnitude = 0;                                  // [0, LIMIT]
     for (; is_digit(*s); ++s) {
         magnitude = magnitude * 10 + (*s - '0');
         if (magnitude > LIMIT) magnitude = LIMIT;

@@ -56,7 +56,9 @@ extern "C" ZUN_API std::int32_t zmonth_length(zdate *rec) {
         return set_error(rec, ERR_MONTH_RANGE);
     }
     const std::int32_t leap = leap_month_days(rec->year);
-    if (leap == SHORT_YEAR && rec->month == LONG_YEAR_MONTHS) return set_error(rec, ERR_NO_MONTH_13);
+    if (leap == SHORT_YEAR && rec->month == LONG_YEAR_MONTHS) {
+        return set_error(rec, ERR_NO_MONTH_13);
+    }
     if (leap != SHORT_YEAR && rec->month == LEAP_MONTH) return leap;
     return MONTH_DAYS[rec->month];
 }

@@ -22,8 +22,8 @@ inline constexpr std::int32_t LONG_YEAR_MONTHS = 13;
 inline constexpr std::int32_t LEAP_MONTH = 1;
 
 // Leap lengths by the year's divisibility and its digit sum.
-inline constexpr std::int32_t DIV9_DAYS = 30;         // divisible by 9
-inline constexpr std::int32_t DIV3_DAYS = 31;         // divisible by 3, not by 9
+inline constexpr std::int32_t DIV9_DAYS = 30;  // divisible by 9
+inline constexpr std::int32_t DIV3_DAYS = 31;  // divisible by 3, not by 9
 inline constexpr std::int32_t DIGIT_SUM_A = 2;
 inline constexpr std::int32_t DIGIT_SUM_A_DAYS = 28;
 inline constexpr std::int32_t DIGIT_SUM_B = 22;

@@ -1,8 +1,6 @@
 // The C++ layer zun.hpp: its conversions through std::chrono over a whole
 // cycle and across its boundaries, its error codes against the statuses the
 // C functions store, and its reading and writing of date texts.
-#include "zun.hpp"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +14,8 @@
 #include <system_error>
 #include <type_traits>
 #include <vector>
+
+#include "zun.hpp"
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST(ZunHppChrono, StatedDays) {
         EXPECT_EQ(zun::to_year_month_day(c.date).value(), c.ce) << c.date;
         EXPECT_EQ(zun::to_sys_days(c.date).value(), chr::sys_days{c.ce}) << c.date;
     }
-    EXPECT_EQ(zun::from_sys_days(chr::sys_days{}).and_then(zun::to_jdn).value(), zun::unix_epoch_jdn);
+    EXPECT_EQ(zun::from_sys_days(chr::sys_days{}).and_then(zun::to_jdn).value(),
+              zun::unix_epoch_jdn);
     EXPECT_EQ(zun::unix_epoch_jdn, 2440588);
 }
 
@@ -128,8 +129,9 @@ TEST(ZunHppChrono, RangeEnds) {
     const std::int64_t highest = std::int64_t{INT32_HIGH} - zun::unix_epoch_jdn;
     EXPECT_EQ(zun::from_sys_days(at(lowest)).value(), zun::from_jdn(INT32_LOW).value());
     EXPECT_EQ(zun::from_sys_days(at(highest)).value(), zun::from_jdn(INT32_HIGH).value());
-    for (const std::int64_t count : {lowest - 1, highest + 1, std::numeric_limits<std::int64_t>::min(),
-                                     std::numeric_limits<std::int64_t>::max()}) {
+    for (const std::int64_t count :
+         {lowest - 1, highest + 1, std::numeric_limits<std::int64_t>::min(),
+          std::numeric_limits<std::int64_t>::max()}) {
         EXPECT_EQ(zun::from_sys_days(at(count)).error(), zun::errc::cycle_range) << count;
     }
 
@@ -142,7 +144,8 @@ TEST(ZunHppChrono, RangeEnds) {
     EXPECT_EQ(zun::from_sys_days(last_ce).and_then(zun::to_year_month_day).value(),
               chr::year_month_day{last_ce});
     for (const chr::sys_days day : {first_ce - chr::days{1}, last_ce + chr::days{1}}) {
-        EXPECT_EQ(zun::from_sys_days(day).and_then(zun::to_year_month_day).error(), zun::errc::ce_range);
+        EXPECT_EQ(zun::from_sys_days(day).and_then(zun::to_year_month_day).error(),
+                  zun::errc::ce_range);
     }
 }
 
@@ -154,10 +157,10 @@ TEST(ZunHppErrors, CodesAndMessages) {
         zun::errc code;
         int value;
     };
-    const Code codes[] = {{zun::errc::year_range, 1},   {zun::errc::month_range, 2},
-                          {zun::errc::no_month_13, 3},  {zun::errc::day_range, 4},
-                          {zun::errc::cycle_range, 6},  {zun::errc::day_of_cycle_range, 8},
-                          {zun::errc::empty_text, 9},   {zun::errc::separator_count, 10},
+    const Code codes[] = {{zun::errc::year_range, 1},  {zun::errc::month_range, 2},
+                          {zun::errc::no_month_13, 3}, {zun::errc::day_range, 4},
+                          {zun::errc::cycle_range, 6}, {zun::errc::day_of_cycle_range, 8},
+                          {zun::errc::empty_text, 9},  {zun::errc::separator_count, 10},
                           {zun::errc::ce_range, 12}};
     std::set<std::string> messages;
     for (const Code &c : codes) {
@@ -213,7 +216,8 @@ Outcome month_outcome(const zun::date &d, zun::errc expected) {
 Outcome text_outcome(const char *text, zun::errc expected) {
     zdate rec{};
     zdate_str_to_zdate(text, &rec);
-    return {std::string("parse \"") + text + '"', expected, rec.valid, rec.error, zun::parse(text).error()};
+    return {std::string("parse \"") + text + '"', expected, rec.valid, rec.error,
+            zun::parse(text).error()};
 }
 
 // Each code comes out where the C function stores that status.
@@ -289,15 +293,16 @@ TEST(ZunHppResult, ValueOrError) {
     EXPECT_EQ(zun::parse("5-540-1-1").and_then(zun::to_jdn).value(), 2451934);
     EXPECT_EQ(zun::parse("5-540-1-31").and_then(zun::to_jdn).error(), zun::errc::day_range);
     EXPECT_EQ(zun::parse("").and_then(zun::to_sys_days).error(), zun::errc::empty_text);
-    EXPECT_EQ(zun::to_jdn({5, 540, 1, 1}).transform([](std::int32_t j) { return j + 1; }).value(), 2451935);
+    EXPECT_EQ(zun::to_jdn({5, 540, 1, 1}).transform([](std::int32_t j) { return j + 1; }).value(),
+              2451935);
     EXPECT_EQ(bad.transform([](std::int32_t j) { return j + 1; }).error(), zun::errc::day_range);
 }
 
 TEST(ZunHppResult, MonthLengthAndYearKind) {
-    EXPECT_EQ(zun::month_length({5, 540, 1, 1}).value(), 30);   // 540 is divisible by 9
-    EXPECT_EQ(zun::month_length({5, 3, 1, 1}).value(), 31);     // 3 by 3, not by 9
-    EXPECT_EQ(zun::month_length({5, 2, 1, 1}).value(), 28);     // digit sum 2
-    EXPECT_EQ(zun::month_length({5, 1, 1, 1}).value(), 29);     // a short year
+    EXPECT_EQ(zun::month_length({5, 540, 1, 1}).value(), 30);  // 540 is divisible by 9
+    EXPECT_EQ(zun::month_length({5, 3, 1, 1}).value(), 31);    // 3 by 3, not by 9
+    EXPECT_EQ(zun::month_length({5, 2, 1, 1}).value(), 28);    // digit sum 2
+    EXPECT_EQ(zun::month_length({5, 1, 1, 1}).value(), 29);    // a short year
     EXPECT_EQ(zun::month_length({5, 1, 2, 1}).value(), 30);
     EXPECT_EQ(zun::month_length({-99999, 540, 1, -7}).value(), 30);  // cycle and day play no part
     EXPECT_TRUE(zun::is_long_year(540).value());
@@ -316,9 +321,14 @@ TEST(ZunHppText, ParseAgreesWithTheCFunction) {
         zun::errc error;  // else
         bool valid;
     };
-    const auto ok = [](std::string text, zun::date d) { return Case{std::move(text), d, {}, true}; };
-    const auto no = [](std::string text, zun::errc e) { return Case{std::move(text), {}, e, false}; };
-    const std::string spaces_to_127(127 - 9, ' ');  // with "5-540-1-1": 127 bytes, the longest copied to the stack
+    const auto ok = [](std::string text, zun::date d) {
+        return Case{std::move(text), d, {}, true};
+    };
+    const auto no = [](std::string text, zun::errc e) {
+        return Case{std::move(text), {}, e, false};
+    };
+    const std::string spaces_to_127(
+        127 - 9, ' ');  // with "5-540-1-1": 127 bytes, the longest copied to the stack
     const std::vector<Case> cases = {
         ok("5-540-1-1", {5, 540, 1, 1}),
         ok("540-1-1", {5, 540, 1, 1}),
@@ -336,7 +346,10 @@ TEST(ZunHppText, ParseAgreesWithTheCFunction) {
         no("4294967836-1-1", zun::errc::year_range),
         // A NUL ends the text, as it ends a C text.
         ok(std::string("5-540-1-1\0-7-7", 14), {5, 540, 1, 1}),
-        no(std::string("\0" "5-540-1-1", 10), zun::errc::empty_text),
+        no(std::string("\0"
+                       "5-540-1-1",
+                       10),
+           zun::errc::empty_text),
         no(std::string("540-1\0-1", 8), zun::errc::separator_count),
         // Long texts, on either side of the stack copy's size.
         ok(spaces_to_127 + "5-540-1-1", {5, 540, 1, 1}),
@@ -371,7 +384,8 @@ TEST(ZunHppText, ParseReadsOnlyTheView) {
     EXPECT_EQ(zun::parse(std::string_view(digits, 5)).error(), zun::errc::separator_count);
     EXPECT_EQ(zun::parse(std::string_view()).error(), zun::errc::empty_text);
     const std::string padded = std::string(300, ' ') + "5-540-1-1999";
-    EXPECT_EQ(zun::parse(std::string_view(padded).substr(0, 309)).value(), (zun::date{5, 540, 1, 1}));
+    EXPECT_EQ(zun::parse(std::string_view(padded).substr(0, 309)).value(),
+              (zun::date{5, 540, 1, 1}));
 }
 
 TEST(ZunHppText, WritesWhatParseReads) {

@@ -1,11 +1,10 @@
 // A user of the installed library that includes only zun.hpp and is built
 // without exceptions and without RTTI: every part of the layer links and runs.
-#include <zun.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <zun.hpp>
 
 namespace {
 
@@ -29,9 +28,11 @@ int main() {
           "5-540-1-1 is the sys_days of 24 January 2001");
     check(zun::to_year_month_day(*date).value_or(year_month_day{}) == year{2001} / 1 / 24,
           "5-540-1-1 is 24 January 2001");
-    check(zun::from_sys_days(sys_days{year{1463} / 2 / 1}).value_or(zun::date{}) == zun::date{5, 1, 1, 1},
+    check(zun::from_sys_days(sys_days{year{1463} / 2 / 1}).value_or(zun::date{}) ==
+              zun::date{5, 1, 1, 1},
           "1 February 1463 is 5-1-1-1");
-    check(zun::from_jdn(0).value_or(zun::date{}) == zun::date{1, 582, 12, 20}, "JDN 0 is 1-582-12-20");
+    check(zun::from_jdn(0).value_or(zun::date{}) == zun::date{1, 582, 12, 20},
+          "JDN 0 is 1-582-12-20");
     check(zun::month_length(*date).value_or(0) == 30, "month 1 of year 540 has 30 days");
     check(zun::is_long_year(540).value_or(false), "year 540 is long");
     check(zun::to_string(*date) == "5-540-1-1", "5-540-1-1 writes as it reads");

@@ -1,7 +1,6 @@
 /* A program outside the project that uses an installed zun: it includes the
  * installed header and calls the six functions, checking stated values. */
 #include <stdio.h>
-
 #include <zun.h>
 
 #ifdef ZUN_BUILDING
@@ -40,6 +39,7 @@ int main(void) {
           "1-13-1 is refused: year 1 has no month 13");
 
     if (failures != 0) return 1;
-    printf("consumer: zun %d.%d.%d works\n", ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR, ZUN_VERSION_PATCH);
+    printf("consumer: zun %d.%d.%d works\n", ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR,
+           ZUN_VERSION_PATCH);
     return 0;
 }
