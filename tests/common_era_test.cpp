@@ -117,23 +117,32 @@ TEST(EraArithmetic, MatchesStatedDays) {
 
 struct ZunCe {
     std::int32_t cycle, year, month, day;
-    std::int32_t jdn;
+    std::int32_t day_of_cycle, jdn;
     std::int32_t ce_year, ce_month, ce_day;
 };
 
 TEST(ZdateToCeDate, StatedDates) {
     const ZunCe table[] = {
-        {5, 1, 1, 1, 2255441, 1463, 2, 1},  {5, 540, 1, 1, 2451934, 2001, 1, 24},
-        {2, 1, 1, 1, 404759, -3604, 2, 3},  {4, 1, 1, 1, 1638547, -226, 2, 1},
-        {1, 582, 12, 20, 0, -4713, 11, 24}, {1, 495, 1, 18, -32044, -4800, 3, 1},
+        {5, 1, 1, 1, 1, 2255441, 1463, 2, 1},
+        {5, 540, 1, 1, 196494, 2451934, 2001, 1, 24},
+        {2, 1, 1, 1, 1, 404759, -3604, 2, 3},
+        {4, 1, 1, 1, 1, 1638547, -226, 2, 1},
+        {1, 582, 12, 20, 212136, 0, -4713, 11, 24},
+        {1, 495, 1, 18, 180092, -32044, -4800, 3, 1},
+        // Where the 32-bit form of the steps would stop giving the date.
+        {871, 868, 9, 14, 316698, 536802342, 1465002, 10, 17},
+        {871, 868, 9, 15, 316699, 536802343, 1465002, 10, 18},
     };
     for (const auto &row : table) {
         zdate rec = record_of(row.cycle, row.year, row.month, row.day);
+        zdate expected = rec;
+        expected.valid = 1;
+        expected.error = ERR_NONE;
+        expected.day_of_cycle = row.day_of_cycle;
+        expected.jdn = row.jdn;
         std::int32_t y = -1, m = -1, d = -1;
         EXPECT_EQ(zdate_to_ce_date(&rec, &y, &m, &d), 1);
-        EXPECT_EQ(rec.valid, 1);
-        EXPECT_EQ(rec.error, ERR_NONE);
-        EXPECT_EQ(rec.jdn, row.jdn);
+        EXPECT_EQ(rec, expected);
         EXPECT_EQ(y, row.ce_year) << rec;
         EXPECT_EQ(m, row.ce_month) << rec;
         EXPECT_EQ(d, row.ce_day) << rec;

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-namespace zun::engine {
+#include "rules.hpp"  // FIRST_CE_JDN
 
-// The earliest JDN given a Gregorian date: 1 March of year -4800.
-inline constexpr std::int32_t FIRST_CE_JDN = -32044;
+namespace zun::engine {
 
 // Writes the proleptic Gregorian year (astronomical), month and day of jdn
 // and yields 1; yields 0 and writes nothing for a JDN below FIRST_CE_JDN.

@@ -16,6 +16,28 @@ constexpr std::int32_t MAX_DIGITS = 4;
 constexpr std::int32_t MAX_DIGIT_SUM = (DECIMAL_BASE - 1) * MAX_DIGITS;  // 36
 static_assert(CYCLE_YEARS < 10000, "years of a cycle fit in four digits");
 
+// The counts below rest on these facts of the rules. The digit-sum years are
+// counted among all numbers, so no multiple of 3 may have one of the three
+// sums (a number and its digit sum leave the same remainder by 3), and the
+// sums must differ. The leap length falls on the first month, and after it
+// the months alternate 30 and 29 days in both kinds of year.
+static_assert(DIGIT_SUM_A % DIVISOR_3 != 0 && DIGIT_SUM_B % DIVISOR_3 != 0 &&
+                  DIGIT_SUM_C % DIVISOR_3 != 0,
+              "no multiple of 3 has a leap digit sum");
+static_assert(DIGIT_SUM_A != DIGIT_SUM_B && DIGIT_SUM_B != DIGIT_SUM_C &&
+                  DIGIT_SUM_A != DIGIT_SUM_C,
+              "the three leap digit sums differ");
+static_assert(DIVISOR_9 % DIVISOR_3 == 0, "every multiple of 9 is a multiple of 3");
+static_assert(LEAP_MONTH == FIRST_MONTH, "the leap length falls on the first month");
+static_assert([] {
+    for (std::int32_t m = FIRST_MONTH + 1; m <= LONG_YEAR_MONTHS; ++m) {
+        if (MONTH_DAYS[m] != ((m - FIRST_MONTH) % 2 == 1 ? MONTH_DAYS[2] : MONTH_DAYS[1])) {
+            return false;
+        }
+    }
+    return MONTH_DAYS[1] + MONTH_DAYS[2] == MONTH_PAIR_DAYS;
+}(), "after the first month, months alternate 30 and 29 days");
+
 // How many strings of k decimal digits (k in [0, 3], leading zeros allowed)
 // have a digit sum of at most r. The table runs over r from -SUM_PAD (no
 // string) to MAX_DIGIT_SUM (all 10^k strings), so that the counts below read

@@ -65,6 +65,9 @@ inline constexpr std::int32_t EPOCH_JDN = -829029;  // day 1 of month 1 of year 
 inline constexpr std::int32_t CYCLE_DAYS = 616894;  // the days of years 1 to CYCLE_YEARS
 inline constexpr std::int32_t MAX_CYCLE = 3300;     // conversions to JDN accept -3300 to 3300
 
+// The earliest JDN given a Gregorian date: 1 March of year -4800.
+inline constexpr std::int32_t FIRST_CE_JDN = -32044;
+
 // The cycle of a date text that names no cycle (it begins on JDN 2255441).
 inline constexpr std::int32_t DEFAULT_CYCLE = 5;
 
