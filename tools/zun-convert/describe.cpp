@@ -78,7 +78,7 @@ std::string refusal_message(const zdate &rec, std::string_view text) {
         case ERR_EMPTY_TEXT:
             return "the text is empty";
         case ERR_SEPARATOR_COUNT:
-            return "the text holds " + str(separator_count(text)) + " '-', a date " +
+            return "the text holds " + str(separator_count(text)) + " '-'; a date has " +
                    range(MIN_SEPARATORS, MAX_SEPARATORS);
         case ERR_CE_RANGE:
             return "JDN " + str(rec.jdn) +

@@ -294,7 +294,19 @@ Output:
   1 March -4800); '*' marks the day given.
 
 Exit status:
-  0 every input converted, 1 at least one input refused, 2 usage error.)";
+  0 every input converted, 1 at least one input refused, 2 usage error or
+  output that could not be written.)";
+
+// The exit status, once the output is written out: output that could not be
+// written (a full disk, a closed pipe) is a failure, never a success.
+int finish(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "zun-convert: cannot write the output\n";
+        return 2;
+    }
+    return status;
+}
 
 int run(int argc, char **argv) {
     CLI::App app{"Converts zun dates to Julian Day Numbers and Gregorian dates, and back.",
@@ -318,7 +330,7 @@ int run(int argc, char **argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
-        return app.exit(e) == 0 ? 0 : 2;  // --help and --version succeed
+        return finish(app.exit(e) == 0 ? 0 : 2);  // --help and --version succeed
     }
 
     std::ios::sync_with_stdio(false);
@@ -338,8 +350,7 @@ int run(int argc, char **argv) {
             each(line);
         }
     }
-    std::cout.flush();
-    return all_converted ? 0 : 1;
+    return finish(all_converted ? 0 : 1);
 }
 
 }  // namespace

@@ -221,6 +221,13 @@ def case_cli():
                                        b"date, 1 March -4800 (JDN -32044)\n"), "'--' before a negative cycle")
     status, _, _ = run(["540-1-1", "5-1-1-1"])
     check(status == 0, "all converted: exit status 0")
+    if os.path.exists("/dev/full"):
+        for args in (["540-1-1"], ["--help"]):
+            with open("/dev/full", "wb") as full:
+                proc = subprocess.run([TOOL] + args, stdin=subprocess.DEVNULL, stdout=full,
+                                      stderr=subprocess.PIPE, timeout=60)
+            check(proc.returncode == 2 and b"cannot write" in proc.stderr,
+                  "%s into a full device: exit status 2, got %d" % (args, proc.returncode))
 
 
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
