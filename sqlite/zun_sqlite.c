@@ -73,8 +73,32 @@ static enum read_outcome read_text(sqlite3_value *value, const char **text) {
  * cut to 32 bits. A text is read with SQLite's numeric affinity: one that
  * reads as a number is that number, any other text is refused. A real is cut
  * to its integer part as CAST(x AS INTEGER) does, if that part fits. A blob
- * is refused: SQLite gives a blob no numeric affinity.
+ * is read as the text of its bytes, as CAST reads it, when that text is a
+ * whole number (blank space around it allowed); any other blob is refused.
  */
+static enum read_outcome read_blob_int32(sqlite3_value *value, int32_t *out) {
+    const int bytes = sqlite3_value_bytes(value);
+    const unsigned char *p = sqlite3_value_blob(value);
+    if (bytes > 0 && p == NULL) return READ_NO_MEMORY;
+    int i = 0;
+    while (i < bytes && (p[i] == ' ' || (p[i] >= '\t' && p[i] <= '\r'))) ++i;
+    int negative = 0;
+    if (i < bytes && (p[i] == '+' || p[i] == '-')) negative = p[i++] == '-';
+    const int first_digit = i;
+    long long magnitude = 0; /* capped just above the 32-bit range */
+    for (; i < bytes && p[i] >= '0' && p[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (p[i] - '0');
+        if (magnitude > (long long)INT32_MAX + 1) magnitude = (long long)INT32_MAX + 2;
+    }
+    if (i == first_digit) return READ_REFUSED;
+    while (i < bytes && (p[i] == ' ' || (p[i] >= '\t' && p[i] <= '\r'))) ++i;
+    if (i != bytes) return READ_REFUSED;
+    const long long n = negative ? -magnitude : magnitude;
+    if (n < INT32_MIN || n > INT32_MAX) return READ_REFUSED;
+    *out = (int32_t)n;
+    return READ_OK;
+}
+
 static enum read_outcome read_int32(sqlite3_value *value, int32_t *out) {
     switch (sqlite3_value_numeric_type(value)) {
         case SQLITE_NULL:
@@ -92,6 +116,8 @@ static enum read_outcome read_int32(sqlite3_value *value, int32_t *out) {
             *out = (int32_t)r; /* truncates toward zero */
             return READ_OK;
         }
+        case SQLITE_BLOB:
+            return read_blob_int32(value, out);
         default:
             return READ_REFUSED;
     }

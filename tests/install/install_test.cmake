@@ -5,6 +5,7 @@
 #   MODE=static: first configures and builds the library alone with
 #                BUILD_SHARED_LIBS=OFF in WORK_DIR, then installs that.
 # Variables: MODE SOURCE_DIR BUILD_DIR WORK_DIR CONSUMER_DIR GENERATOR C_COMPILER CXX_COMPILER
+#            LIBDIR (the install libdir, relative to the prefix)
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -36,7 +37,8 @@ if(MODE STREQUAL "static")
   set(BUILD_DIR ${WORK_DIR}/build)
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
       -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-      -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DZUN_BUILD_CONVERT=OFF)
+      -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DZUN_BUILD_CONVERT=OFF
+      -DCMAKE_INSTALL_LIBDIR=${LIBDIR})
   run(${CMAKE_COMMAND} --build ${BUILD_DIR} --target zun)
   set(components development)
 else()
@@ -62,23 +64,26 @@ foreach(header zun.h ${headers})
 endforeach()
 
 # The package files.
-file(READ ${prefix}/lib/pkgconfig/zun.pc pc)
-expect(pc MATCHES "^prefix=\\$\\{pcfiledir\\}/\\.\\./\\.\\.\n" "zun.pc finds its prefix from its own place:\n${pc}")
+file(READ ${prefix}/${LIBDIR}/pkgconfig/zun.pc pc)
+# From <libdir>/pkgconfig back up to the prefix: one ".." a folder.
+string(REGEX REPLACE "[^/]+" ".." up "${LIBDIR}/pkgconfig")
+string(REPLACE "." "\\." up_pattern "${up}")
+expect(pc MATCHES "^prefix=\\$\\{pcfiledir\\}/${up_pattern}\n" "zun.pc finds its prefix from its own place:\n${pc}")
 expect(NOT pc MATCHES "ZUN_BUILDING" "a build-only define leaks into zun.pc: ${pc}")
-file(READ ${prefix}/lib/cmake/zun/zunTargets.cmake targets)
+file(READ ${prefix}/${LIBDIR}/cmake/zun/zunTargets.cmake targets)
 expect(NOT targets MATCHES "ZUN_BUILDING" "a build-only define leaks into zunTargets.cmake")
 
 if(MODE STREQUAL "static")
-  expect(EXISTS ${prefix}/lib/libzun.a "libzun.a is installed")
-  file(GLOB shared ${prefix}/lib/libzun.so*)
+  expect(EXISTS ${prefix}/${LIBDIR}/libzun.a "libzun.a is installed")
+  file(GLOB shared ${prefix}/${LIBDIR}/libzun.so*)
   expect(NOT shared "a static install holds no shared library: ${shared}")
   expect(pc MATCHES "\nCflags: [^\n]* -DZUN_STATIC\n" "zun.pc gives ZUN_STATIC to static users: ${pc}")
   expect(targets MATCHES "INTERFACE_COMPILE_DEFINITIONS \"ZUN_STATIC\"" "zun::zun carries ZUN_STATIC")
   set(expect_static ON)
 else()
   # The real file, its SONAME link and the link for the linker.
-  file(READ_SYMLINK ${prefix}/lib/libzun.so dev_link)
-  file(READ_SYMLINK ${prefix}/lib/libzun.so.1 soname_link)
+  file(READ_SYMLINK ${prefix}/${LIBDIR}/libzun.so dev_link)
+  file(READ_SYMLINK ${prefix}/${LIBDIR}/libzun.so.1 soname_link)
   expect(dev_link STREQUAL "libzun.so.1" AND soname_link MATCHES "^libzun\\.so\\.1\\.[0-9]+\\.[0-9]+$"
          "libzun.so -> libzun.so.1 -> libzun.so.1.x.y, got ${dev_link} and ${soname_link}")
   expect(NOT pc MATCHES "ZUN_STATIC" "zun.pc of the shared library defines ZUN_STATIC")
@@ -88,7 +93,7 @@ else()
   set(want "input\tdate\tday_of_cycle\tjdn\tgregorian\n540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n")
   expect(run_output STREQUAL want "installed zun-convert: ${run_output}")
   run(ldd ${prefix}/bin/zun-convert)
-  expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/bin/\\.\\./lib/libzun\\.so\\.1"
+  expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/bin/\\.\\./${LIBDIR}/libzun\\.so\\.1"
          "installed zun-convert loads the moved prefix's library:\n${run_output}")
   set(expect_static OFF)
 endif()
@@ -99,7 +104,7 @@ foreach(way find_package pkg-config)
   set(use_pkg_config OFF)
   if(way STREQUAL "pkg-config")
     set(use_pkg_config ON)
-    set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+    set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
   endif()
   run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${dir} -G ${GENERATOR} -DCMAKE_C_COMPILER=${C_COMPILER}
       -DCMAKE_PREFIX_PATH=${prefix} -DUSE_PKG_CONFIG=${use_pkg_config}
@@ -112,7 +117,7 @@ foreach(way find_package pkg-config)
   expect(run_output STREQUAL want "${way} consumer: ${run_output}")
   if(NOT expect_static)
     run(ldd ${dir}/consumer)
-    expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/lib/libzun\\.so\\.1"
+    expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/${LIBDIR}/libzun\\.so\\.1"
            "${way} consumer loads the moved prefix's library:\n${run_output}")
   endif()
 endforeach()

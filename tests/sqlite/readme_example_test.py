@@ -7,6 +7,7 @@ shell's output in the next ```text block. The block must be the file itself,
 and the file, fed to the sqlite3 shell from the module's directory as the
 README says, must print exactly the text block.
 """
+import os
 import re
 import subprocess
 import sys
@@ -27,7 +28,8 @@ def main(readme, example, shell, module_dir):
     if sql[0] != open(example, encoding="utf-8").read():
         sys.exit(f"README: the ```sql block differs from {example}")
     with open(example, encoding="utf-8") as stdin:
-        run = subprocess.run([shell], stdin=stdin, capture_output=True, text=True, cwd=module_dir,
+        # No ~/.sqliterc of the user's may change what the shell prints.
+        run = subprocess.run([shell, "-init", os.devnull], stdin=stdin, capture_output=True, text=True, cwd=module_dir,
                              check=False)
     if run.returncode != 0 or run.stderr:
         sys.exit(f"sqlite3 failed ({run.returncode}):\n{run.stderr}")

@@ -174,6 +174,9 @@ class StatedValues(unittest.TestCase):
         ("zun_jdn(?)", "-1-1689-13-29", EPOCH_JDN - 1),
         ("zun_jdn(?)", b"540-1-1", 2451934),  # a blob reads as its bytes
         ("zun_from_jdn(?)", 2451934, "5-540-1-1"),
+        ("zun_from_jdn(?)", b" 2451934 ", "5-540-1-1"),  # a blob's bytes read as a number
+        ("zun_is_long_year(?)", b"540", 1),
+        ("zun_is_long_year(?)", b"-1", None),
         ("zun_from_jdn(?)", 0, "1-582-12-20"),
         ("zun_from_jdn(?)", EPOCH_JDN - 1, "-1-1689-13-29"),
         ("zun_from_jdn(?)", FIRST_JDN, "-3300-1-1-1"),
@@ -259,7 +262,7 @@ class BadInputs(unittest.TestCase):
     INTEGERS = [
         None, 2**31, -(2**31) - 1, 2**32 + 540, 2**63 - 1, -(2**63),  # never cut to 32 bits
         2147483648.0, -2147483649.0, 1e300, -1e300, math.inf, -math.inf,
-        "", "abc", "12abc", b"540", b"\x00",
+        "", "abc", "12abc", b"\x00", b"12abc", b"5 40", b"", b"+", b"2147483648", b"540\x00",
     ]
 
     # Texts that zun_from_gregorian refuses.
