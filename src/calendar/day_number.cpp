@@ -29,14 +29,16 @@ static_assert(DIGIT_SUM_A != DIGIT_SUM_B && DIGIT_SUM_B != DIGIT_SUM_C &&
               "the three leap digit sums differ");
 static_assert(DIVISOR_9 % DIVISOR_3 == 0, "every multiple of 9 is a multiple of 3");
 static_assert(LEAP_MONTH == FIRST_MONTH, "the leap length falls on the first month");
-static_assert([] {
+constexpr bool months_alternate_after_the_first() {
     for (std::int32_t m = FIRST_MONTH + 1; m <= LONG_YEAR_MONTHS; ++m) {
         if (MONTH_DAYS[m] != ((m - FIRST_MONTH) % 2 == 1 ? MONTH_DAYS[2] : MONTH_DAYS[1])) {
             return false;
         }
     }
     return MONTH_DAYS[1] + MONTH_DAYS[2] == MONTH_PAIR_DAYS;
-}(), "after the first month, months alternate 30 and 29 days");
+}
+static_assert(months_alternate_after_the_first(),
+              "after the first month, months alternate 30 and 29 days");
 
 // How many strings of k decimal digits (k in [0, 3], leading zeros allowed)
 // have a digit sum of at most r. The table runs over r from -SUM_PAD (no
