@@ -35,9 +35,10 @@ export declare const status: Readonly<Record<ZunStatusName, number>>;
 
 /** A date or a text that the calendar refuses. */
 export declare class ZunError extends Error {
-  constructor(status: number, options?: ErrorOptions);
-  /** The status name, such as 'ERR_DAY_RANGE'. */
-  readonly code: ZunStatusName;
+  /** `options.cause`, if given, becomes the error's `cause`. */
+  constructor(status: number, options?: { cause?: unknown });
+  /** The status name, such as 'ERR_DAY_RANGE'; 'ERR_UNKNOWN' for a number that names no status. */
+  readonly code: ZunStatusName | 'ERR_UNKNOWN';
   /** The status number, such as 4. */
   readonly status: number;
 }
@@ -65,9 +66,11 @@ export declare function fromJdn(jdn: number): ZunDate;
 export declare function toGregorian(date: ZunDate): GregorianDate;
 
 /**
- * The zun date of a proleptic Gregorian date.
- * @throws {RangeError} for a day that the Gregorian calendar lacks, or beyond the 32-bit JDNs
- * @throws {ZunError} ERR_CE_RANGE for a day before 1 March -4800
+ * The zun date of a proleptic Gregorian date, from 1 March -4800 to +5568401-10-29
+ * (the last day of cycle 3300); every date it returns converts back with toJdn and
+ * toGregorian.
+ * @throws {RangeError} for a day that the Gregorian calendar lacks
+ * @throws {ZunError} ERR_CE_RANGE for a day before 1 March -4800, ERR_CYCLE_RANGE for a day after +5568401-10-29
  */
 export declare function fromGregorian(date: GregorianDate): ZunDate;
 

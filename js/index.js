@@ -225,6 +225,9 @@ function daysFromCivil(year, month, day) {
 
 const JDN_OF_1970_01_01 = 2440588;
 const FIRST_CE_JDN = -32044; // 1 March of year -4800
+// The last day of cycle 3300 (+5568401-10-29), the last that toJdn converts:
+// cycle 0 begins on JDN -829029 and every cycle has 616894 days.
+const LAST_CYCLE_JDN = -829029 + (3300 + 1) * 616894 - 1;
 
 function gregorianDays(year, month) {
   if (month !== 2) return month === 4 || month === 6 || month === 9 || month === 11 ? 30 : 31;
@@ -232,10 +235,11 @@ function gregorianDays(year, month) {
 }
 
 /**
- * The zun date of a proleptic Gregorian date (astronomical years). A day that
- * the Gregorian calendar lacks (30 February) is a RangeError; a day before 1
- * March of year -4800, which toGregorian cannot give back, is a ZunError
- * ERR_CE_RANGE.
+ * The zun date of a proleptic Gregorian date (astronomical years), from 1 March
+ * -4800 to +5568401-10-29, the days that toJdn and toGregorian take back. A day
+ * that the Gregorian calendar lacks (30 February) is a RangeError; a day before
+ * 1 March of year -4800 is a ZunError ERR_CE_RANGE, a day after the last of
+ * cycle 3300 a ZunError ERR_CYCLE_RANGE.
  */
 export function fromGregorian(date) {
   record(date, 'the Gregorian date');
@@ -247,7 +251,8 @@ export function fromGregorian(date) {
   if (day < 1 || day > days) throw new RangeError(`zun: month ${month} of Gregorian year ${year} has days 1 to ${days}, got ${day}`);
   const jdn = daysFromCivil(year, month, day) + JDN_OF_1970_01_01;
   if (jdn < FIRST_CE_JDN) throw new ZunError(status.ERR_CE_RANGE);
-  if (jdn > INT32_MAX) throw new RangeError(`zun: the Gregorian date ${year}-${month}-${day} lies beyond the last 32-bit JDN`);
+  // Later days, 32-bit JDNs or not, fall in cycles 3301 and on.
+  if (jdn > LAST_CYCLE_JDN) throw new ZunError(status.ERR_CYCLE_RANGE);
   return fromJdn(jdn);
 }
 

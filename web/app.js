@@ -36,7 +36,10 @@ const MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 
 
 const dateText = (d) => `${d.cycle}-${d.year}-${d.month}-${d.day}`;
 const pad = (n, width) => String(Math.abs(n)).padStart(width, '0');
-const isoGregorian = (g) => `${g.year < 0 ? '-' : ''}${pad(g.year, 4)}-${pad(g.month, 2)}-${pad(g.day, 2)}`;
+// ISO 8601 years: 0 to 9999 as four digits; earlier ones with '-' and later
+// ones with '+', each with at least four digits.
+const yearSign = (year) => (year < 0 ? '-' : year > 9999 ? '+' : '');
+const isoGregorian = (g) => `${yearSign(g.year)}${pad(g.year, 4)}-${pad(g.month, 2)}-${pad(g.day, 2)}`;
 
 // A Gregorian date written year-month-day; the year may carry a sign
 // (astronomical years: 0 is 1 BC, -1 is 2 BC).

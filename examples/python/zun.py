@@ -15,12 +15,17 @@ The shared library's six functions with their C signatures, the date record
 The raw functions are attributes of a Library with the C names
 (``lib.zdate_to_jdn(ctypes.byref(rec))``); they take and return 32-bit
 integers, and, like every host of the library, are judged by the record's
-``valid`` and ``error``, not by their result alone.
+``valid`` and ``error``, not by their result alone. The helpers take
+integers only (an int, or any integer type with ``__index__``; not a bool, a
+float or a str) and raise TypeError for anything else, OverflowError for an
+integer beyond 32 bits.
 
-Run as a script, it converts the date texts given as arguments.
+Run as a script, it converts the date texts given as arguments and writes the
+Gregorian dates in ISO 8601 form (-0226-02-01, 2001-01-24, +26798-01-23).
 """
 import ctypes
 import ctypes.util
+import operator
 import os
 import sys
 
@@ -68,11 +73,41 @@ class ZunError(ValueError):
 
 
 def _int32(value, what):
+    # Integers only: int() would cut 540.7 to 540 and read "540" as a number.
+    # A bool is refused too (True is no year); other integer types (those
+    # with __index__) are taken.
+    if isinstance(value, bool):
+        raise TypeError("%s must be an integer, not bool" % what)
+    try:
+        value = operator.index(value)
+    except TypeError:
+        raise TypeError("%s must be an integer, not %s" % (what, type(value).__name__)) from None
     # ctypes would wrap a wider value silently (2**32 + 540 would become 540).
-    value = int(value)
     if not _INT32_MIN <= value <= _INT32_MAX:
         raise OverflowError("%s %d does not fit in 32 bits" % (what, value))
     return value
+
+
+def _text_bytes(text):
+    """The bytes of a date text: a str as UTF-8, a bytes-like object as it is."""
+    if isinstance(text, str):
+        try:
+            return text.encode("utf-8")
+        except UnicodeEncodeError as e:
+            # A lone surrogate (from a file read with errors="surrogateescape",
+            # say) has no UTF-8 form.
+            raise ValueError("a date text has no UTF-8 form: %r at index %d is a lone surrogate"
+                             % (text[e.start], e.start)) from None
+    try:
+        return bytes(memoryview(text))
+    except TypeError:
+        raise TypeError("a date text must be str or bytes-like, not %s" % type(text).__name__) from None
+
+
+def _iso_year(year):
+    # ISO 8601: years 0 to 9999 as four digits; earlier ones with '-' and later
+    # ones with '+', each with at least four digits.
+    return "%04d" % year if 0 <= year <= 9999 else "%+05d" % year
 
 
 def _default_path():
@@ -108,8 +143,13 @@ class Library:
             setattr(self, name, function)
 
     def parse(self, text):
-        """Reads a date text (str or bytes) into a new record; raises ZunError if refused."""
-        data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
+        """Reads a date text into a new record; raises ZunError if refused.
+
+        A str goes to the library as UTF-8, a bytes-like object (bytes,
+        bytearray, memoryview) as it is. Anything else is a TypeError; a NUL
+        character or a lone surrogate is a ValueError.
+        """
+        data = _text_bytes(text)
         if b"\0" in data:
             # The library reads up to the first NUL; refuse rather than read less.
             raise ValueError("a date text holds no NUL character")
@@ -159,8 +199,7 @@ def _main(texts):
         try:
             rec = lib.parse(text)
             y, m, d = lib.to_gregorian(rec)
-            year = ("-%04d" % -y) if y < 0 else "%04d" % y
-            print("%s\t%s\tJDN %d\t%s-%02d-%02d" % (text, rec.text(), rec.jdn, year, m, d))
+            print("%s\t%s\tJDN %d\t%s-%02d-%02d" % (text, rec.text(), rec.jdn, _iso_year(y), m, d))
         except ZunError as e:
             print("%s\t%s" % (text, e.name))
             status = 1

@@ -145,6 +145,32 @@ test('the stated values', () => {
   assert.deepEqual(fromGregorian({ year: 2000, month: 2, day: 29 }), fromJdn(2451604));
 });
 
+test('fromGregorian ends with the last day of cycle 3300, so that every date it gives converts back', () => {
+  // +5568401-10-29 is JDN 2035538064, day 29 of month 13 of year 1689 of cycle 3300.
+  const last = fromGregorian({ year: 5568401, month: 10, day: 29 });
+  assert.deepEqual(last, { cycle: 3300, year: 1689, month: 13, day: 29 });
+  assert.equal(toJdn(last), 2035538064);
+  assert.deepEqual(toGregorian(last), { year: 5568401, month: 10, day: 29 });
+  // The days after it: 32-bit JDNs of cycle 3301 and on, and days beyond the
+  // 32-bit JDNs, up to the last Gregorian day of a 32-bit year.
+  for (const date of [
+    { year: 5568401, month: 10, day: 30 },
+    { year: 5568402, month: 9, day: 1 },
+    { year: 5874898, month: 6, day: 3 }, // JDN 2147483647
+    { year: 5874898, month: 6, day: 4 },
+    { year: 6000000, month: 1, day: 1 },
+    { year: 2 ** 31 - 1, month: 12, day: 31 },
+  ]) {
+    assert.throws(() => fromGregorian(date), { name: 'ZunError', code: 'ERR_CYCLE_RANGE', status: 6 }, show(date));
+  }
+  // The last 32-bit JDN is a day of cycle 3482, which fromJdn still names.
+  assert.equal(fromJdn(2 ** 31 - 1).cycle, 3482);
+  // Before 1 March -4800, down to the first day of a 32-bit year: ERR_CE_RANGE.
+  for (const date of [{ year: -4800, month: 2, day: 29 }, { year: -(2 ** 31), month: 1, day: 1 }]) {
+    assert.throws(() => fromGregorian(date), { name: 'ZunError', code: 'ERR_CE_RANGE', status: 12 }, show(date));
+  }
+});
+
 test('every status is a ZunError with its name and number', () => {
   const refused = [
     ['ERR_YEAR_RANGE', () => parse('0-1-1')],
@@ -210,7 +236,7 @@ test('a value of the wrong type is a TypeError, a number out of range a RangeErr
     [RangeError, () => fromGregorian({ year: 2001, month: 13, day: 1 })],
     [RangeError, () => fromGregorian({ year: 2001, month: 4, day: 31 })],
     [RangeError, () => fromGregorian({ year: 2001, month: 1, day: 0 })],
-    [RangeError, () => fromGregorian({ year: 6000000, month: 1, day: 1 })],
+    [RangeError, () => fromGregorian({ year: 2001, month: 1, day: 2 ** 31 })],
   ];
   for (const [kind, fn] of cases) {
     assert.throws(fn, (error) => error.constructor === kind, `${fn}`);

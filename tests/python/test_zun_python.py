@@ -117,9 +117,41 @@ class Refusals(unittest.TestCase):
         # ctypes would wrap these to 540 and answer for another year.
         self.assertRaises(OverflowError, LIB.is_long_year, 2 ** 32 + 540)
         self.assertRaises(OverflowError, LIB.from_jdn, 2 ** 31)
+        self.assertRaises(OverflowError, LIB.from_jdn, -2 ** 31 - 1)
         self.assertRaises(OverflowError, LIB.month_length, 540, 2 ** 32 + 1)
         # The library would read only up to the NUL.
         self.assertRaises(ValueError, LIB.parse, "540-1-1\0-2-3")
+        self.assertRaises(ValueError, LIB.parse, bytearray(b"540-1-1\0"))
+
+    def test_numbers_must_be_integers(self):
+        # int() would turn these into month 1 of year 540, or year 1.
+        for call, args in [(LIB.month_length, (540.7, 1.9)), (LIB.month_length, (540, 1.0)),
+                           (LIB.month_length, ("540", 1)), (LIB.month_length, (True, 1)),
+                           (LIB.is_long_year, (540.0,)), (LIB.is_long_year, (False,)),
+                           (LIB.from_jdn, (2451934.5,)), (LIB.from_jdn, (None,))]:
+            with self.subTest(call=call.__name__, args=args):
+                self.assertRaises(TypeError, call, *args)
+
+        class Year:  # an integer type of another library
+            def __index__(self):
+                return 540
+        self.assertEqual(LIB.month_length(Year(), 1), 30)
+        self.assertIs(LIB.is_long_year(Year()), True)
+
+    def test_texts_must_be_str_or_bytes_like(self):
+        for value in [5, None, 540.5, ["540-1-1"]]:
+            with self.subTest(value=value):
+                with self.assertRaises(TypeError) as caught:
+                    LIB.parse(value)
+                self.assertIn("str or bytes-like", str(caught.exception))
+        for value in [b"540-1-1", bytearray(b"540-1-1"), memoryview(b"xx540-1-1")[2:]]:
+            with self.subTest(value=value):
+                self.assertEqual(LIB.parse(value).text(), "5-540-1-1")
+        # A lone surrogate has no UTF-8 form.
+        with self.assertRaises(ValueError) as caught:
+            LIB.parse("540-1-1\udcff")
+        self.assertNotIsInstance(caught.exception, UnicodeError)
+        self.assertIn("surrogate", str(caught.exception))
 
 
 class DayByDay(unittest.TestCase):
@@ -153,6 +185,20 @@ class Script(unittest.TestCase):
         self.assertEqual(proc.stdout.decode(), "540-1-1\t5-540-1-1\tJDN 2451934\t2001-01-24\n"
                                                "1-13-1\tERR_NO_MONTH_13\n"
                                                "4-1-1-1\t4-1-1-1\tJDN 1638547\t-0226-02-01\n")
+
+    def test_iso_years(self):
+        # Years 0 to 9999 in four digits, earlier ones with '-' and later ones
+        # with '+', at least four digits: the days on each side of year 0 and
+        # of year 10000, and far ones.
+        days = [("1-495-1-18", -32044, "-4800-03-01"), ("4-227-2-12", 1721059, "-0001-12-31"),
+                ("4-227-2-13", 1721060, "0000-01-01"), ("10-93-1-2", 5373484, "9999-12-31"),
+                ("10-93-1-3", 5373485, "+10000-01-01"), ("20-1-1-1", 11508851, "+26798-01-23"),
+                ("871-868-9-14", 536802342, "+1465002-10-17")]
+        proc = subprocess.run([sys.executable, zun.__file__] + [text for text, _, _ in days],
+                              stdout=subprocess.PIPE, timeout=60)
+        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.stdout.decode().splitlines(),
+                         ["%s\t%s\tJDN %d\t%s" % (text, text, jdn, iso) for text, jdn, iso in days])
 
 
 if __name__ == "__main__":

@@ -266,6 +266,38 @@ test('?gregorian=2001-01-24 shows the same month, with that day selected', async
   assert.equal(await page.evaluate(`document.querySelector('#grid li.selected').dataset.jdn`), '2451934');
 });
 
+test('Gregorian dates are written in ISO 8601 form, with a sign before year 0 and after year 9999', async () => {
+  // month, [day, its Gregorian date]...
+  const months = [
+    ['4-227-2-1', [12, '-0001-12-31'], [13, '0000-01-01']],
+    ['10-93-1-1', [2, '9999-12-31'], [3, '+10000-01-01']],
+    ['20-1-1-1', [1, '+26798-01-23']],
+    ['1-495-1-1', [17, undefined], [18, '-4800-03-01']],
+  ];
+  for (const [date, ...days] of months) {
+    await open(`?date=${date}`);
+    const view = await shown();
+    assert.equal(view.state, 'month', date);
+    for (const [day, gregorian] of days) assert.equal(view.days[day - 1].gregorian, gregorian, `${date}, day ${day}`);
+  }
+  // The page reads back what it writes.
+  await open('?gregorian=%2B10000-01-01');
+  assert.equal((await shown()).input, '+10000-01-01');
+  assert.equal(await page.evaluate(`document.querySelector('#grid li.selected').dataset.jdn`), '5373485');
+});
+
+test('the last Gregorian day of cycle 3300 shows its month, a later one ERR_CYCLE_RANGE', async () => {
+  await open('?gregorian=%2B5568401-10-29');
+  const view = await shown();
+  assert.equal(view.title, 'Month 13 of year 1689, cycle 3300');
+  assert.deepEqual(view.days.at(-1), { day: 29, jdn: 2035538064, gregorian: '+5568401-10-29', text: '29 29 Oct 5568401 JDN 2035538064' });
+  assert.equal(await page.evaluate(`document.getElementById('next').disabled`), true);
+  for (const text of ['%2B5568401-10-30', '%2B5568402-09-01', '%2B9999999-12-31']) {
+    await open(`?gregorian=${text}`);
+    assert.match((await shown()).error, /^ERR_CYCLE_RANGE \S/, text);
+  }
+});
+
 test('the page fetched nothing but its own files and raised no error', () => {
   assert.ok(requests.length > 0);
   assert.deepEqual(requests.filter((url) => !url.startsWith(`${base}/`)), []);
