@@ -13,7 +13,17 @@
 #include "rules.hpp"
 #include "zun.h"
 
-using namespace zun::engine;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::CYCLE_YEARS;
+using zun::engine::EPOCH_JDN;
+using zun::engine::FIRST_CE_JDN;
+using zun::engine::FIRST_MONTH;
+using zun::engine::FIRST_YEAR;
+using zun::engine::LEAP_MONTH;
+using zun::engine::LONG_YEAR_MONTHS;
+using zun::engine::MAX_CYCLE;
+using zun::engine::MONTH_DAYS;
+using zun::engine::SHORT_YEAR_MONTHS;
 
 namespace {
 

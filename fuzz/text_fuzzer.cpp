@@ -14,7 +14,10 @@
 #include "rules.hpp"
 #include "zun.h"
 
-using namespace zun::engine;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::EPOCH_JDN;
+using zun::engine::FIRST_CE_JDN;
+using zun::engine::MAX_CYCLE;
 
 namespace {
 

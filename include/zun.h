@@ -18,9 +18,26 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of the project, written here only: the build reads it. */
 #define ZUN_VERSION_MAJOR 1
 #define ZUN_VERSION_MINOR 0
 #define ZUN_VERSION_PATCH 0
+
+/*
+ * The bounds of the interface, for hosts that check or describe input before
+ * they call. The library's rules are checked against these at compile time.
+ */
+#define ZUN_CYCLE_YEARS 1689      /* years of a cycle, numbered 1 to 1689 */
+#define ZUN_MAX_MONTH 13          /* months 1 to 12, and 13 in a long year */
+#define ZUN_CYCLE_DAYS 616894     /* days of a cycle: day_of_cycle runs 1 to 616894 */
+#define ZUN_MAX_CYCLE 3300        /* zdate_to_jdn accepts cycles -3300 to 3300 */
+#define ZUN_EPOCH_JDN (-829029)   /* JDN of year 1, month 1, day 1 of cycle 0 */
+#define ZUN_DEFAULT_CYCLE 5       /* the cycle of a date text that names none */
+#define ZUN_MIN_JDN (-2036579229) /* JDN of cycle -3300, year 1, month 1, day 1 */
+#define ZUN_MAX_JDN 2035538064    /* JDN of cycle 3300, year 1689, month 13, day 29 */
+#define ZUN_FIRST_CE_JDN (-32044) /* JDN of 1 March -4800, the first Gregorian date */
+#define ZUN_MIN_SEPARATORS 2      /* '-' in a date text: year-month-day ... */
+#define ZUN_MAX_SEPARATORS 4      /* ... to -cycle-year-month-day */
 
 /*
  * ZUN_API marks the exported functions. It can be defined by the user before
@@ -58,19 +75,32 @@ typedef struct zdate {
     int32_t jdn;          /* Julian Day Number of the date */
 } zdate;
 
-/* Status codes stored in zdate.error. The values 5, 7 and 11 are unused. */
-enum {
-    ERR_NONE = 0,               /* no failure */
-    ERR_YEAR_RANGE = 1,         /* year below 1 or above 1689 */
-    ERR_MONTH_RANGE = 2,        /* month below 1 or above 13 */
-    ERR_NO_MONTH_13 = 3,        /* month 13 in a short year */
-    ERR_DAY_RANGE = 4,          /* day below 1 or above the month's length */
-    ERR_CYCLE_RANGE = 6,        /* cycle below -3300 or above 3300 */
-    ERR_DAY_OF_CYCLE_RANGE = 8, /* day of cycle outside 1 to 616894 */
-    ERR_EMPTY_TEXT = 9,         /* the date text is empty */
-    ERR_SEPARATOR_COUNT = 10,   /* the date text holds fewer than 2 or more than 4 '-' */
-    ERR_CE_RANGE = 12           /* the day lies before 1 March of year -4800 */
-};
+/*
+ * The status codes stored in zdate.error, as one list: value, name, short
+ * message. The ERR_ constants below, their ZUN_ERR_ aliases and every host's
+ * names and messages are made from it, so a code is written down once. Apply
+ * it with a macro X(value, name, message). The values 5, 7 and 11 are unused.
+ */
+#define ZUN_STATUS_LIST(X)                                                  \
+    X(0, ERR_NONE, "no error")                                              \
+    X(1, ERR_YEAR_RANGE, "year out of range (1 to 1689)")                   \
+    X(2, ERR_MONTH_RANGE, "month out of range (1 to 13)")                   \
+    X(3, ERR_NO_MONTH_13, "no month 13 in a short year")                    \
+    X(4, ERR_DAY_RANGE, "day out of range for the month")                   \
+    X(6, ERR_CYCLE_RANGE, "cycle out of range (-3300 to 3300)")             \
+    X(8, ERR_DAY_OF_CYCLE_RANGE, "day of cycle out of range (1 to 616894)") \
+    X(9, ERR_EMPTY_TEXT, "empty date text")                                 \
+    X(10, ERR_SEPARATOR_COUNT, "date text needs two to four '-'")           \
+    X(12, ERR_CE_RANGE, "no Gregorian date for this day")
+
+/* How many codes the list holds. */
+#define ZUN_STATUS_COUNT_ONE_(value, name, message) +1
+#define ZUN_STATUS_COUNT (0 ZUN_STATUS_LIST(ZUN_STATUS_COUNT_ONE_))
+
+/* ERR_YEAR_RANGE == ZUN_ERR_YEAR_RANGE == 1, and so on for each code. */
+#define ZUN_STATUS_ENUM_(value, name, message) name = value, ZUN_##name = value,
+enum { ZUN_STATUS_LIST(ZUN_STATUS_ENUM_) };
+#undef ZUN_STATUS_ENUM_
 
 /*
  * Reads a date text ("5-540-1-1", "540-1-1" in cycle 5, "-5-540-1-1") into

@@ -102,12 +102,12 @@ TEST(DayCountOracle, EveryDayOfTheCycleMatchesTheMonthByMonthWalk) {
     std::int32_t count = 0;  // days of the cycle passed by the walk
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
         EXPECT_EQ(days_before_year(year), count) << "year " << year;
-        const std::int32_t months = SHORT_YEAR_MONTHS + is_long_zun_year(year);
+        const std::int32_t months = SHORT_YEAR_MONTHS + ::is_long_zun_year(year);
         for (std::int32_t month = FIRST_MONTH; month <= months; ++month) {
             zdate scratch{};
             scratch.year = year;
             scratch.month = month;
-            const std::int32_t length = zmonth_length(&scratch);
+            const std::int32_t length = ::zmonth_length(&scratch);
             ASSERT_EQ(scratch.error, ERR_NONE) << "year " << year << ", month " << month;
             for (std::int32_t day = 1; day <= length; ++day) {
                 ++count;

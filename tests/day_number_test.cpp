@@ -8,7 +8,13 @@
 
 namespace {
 
-using namespace zun::engine;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::CYCLE_YEARS;
+using zun::engine::day_of_cycle_to_zdate;
+using zun::engine::days_before_year;
+using zun::engine::EPOCH_JDN;
+using zun::engine::epoch_jdn;
+using zun::engine::MAX_CYCLE;
 
 struct Day {
     std::int32_t cycle, year, month, day;

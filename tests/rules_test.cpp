@@ -8,7 +8,14 @@
 
 namespace {
 
-using namespace zun::engine;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::CYCLE_YEARS;
+using zun::engine::digit_sum;
+using zun::engine::DIGIT_SUM_A_DAYS;
+using zun::engine::leap_month_days;
+using zun::engine::MONTH_DAYS;
+using zun::engine::MONTH_NAMES;
+using zun::engine::validate_zdate;
 
 struct YearKind {
     std::int32_t year;

@@ -3,6 +3,7 @@
 // that a zun date of cycles -3300 to 3300 yields must convert exactly.
 #include "common_era.hpp"
 
+#include "day_number.hpp"
 #include "status.hpp"
 #include "zun.h"
 
@@ -42,16 +43,14 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     return 1;
 }
 
-}  // namespace zun::engine
-
-using namespace zun::engine;
-
-extern "C" ZUN_API std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_year,
-                                                 std::int32_t *ce_month, std::int32_t *ce_day) {
-    zdate_to_jdn(rec);
+std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_year, std::int32_t *ce_month,
+                              std::int32_t *ce_day) {
+    engine::zdate_to_jdn(rec);
     if (rec->valid == 0) return 0;  // the record carries the fault; outputs untouched
     if (jdn_to_ce_date(rec->jdn, ce_year, ce_month, ce_day) == 0) {
         return set_error(rec, ERR_CE_RANGE);
     }
     return 1;
 }
+
+}  // namespace zun::engine

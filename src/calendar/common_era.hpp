@@ -12,4 +12,9 @@ namespace zun::engine {
 std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_t *ce_month,
                             std::int32_t *ce_day);
 
+// zdate_to_jdn on rec, then the Gregorian date of its JDN through the three
+// pointers (written on success only); 1 on success, 0 on failure.
+std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_year, std::int32_t *ce_month,
+                              std::int32_t *ce_day);
+
 }  // namespace zun::engine

@@ -1,6 +1,8 @@
 // Reading a date text: three or four decimal numbers separated by '-', the
 // form chosen by the count of '-' in the whole text. Bytes are classified by
 // fixed rules that follow no locale.
+#include "date_text.hpp"
+
 #include <cstdint>
 
 #include "rules.hpp"
@@ -51,11 +53,8 @@ const char *after_separator(const char *p) {
 }
 
 }  // namespace
-}  // namespace zun::engine
 
-using namespace zun::engine;
-
-extern "C" ZUN_API std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
+std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
     if (rec == nullptr) return 0;
     if (text == nullptr || *text == '\0') return set_error(rec, ERR_EMPTY_TEXT);
 
@@ -93,3 +92,5 @@ extern "C" ZUN_API std::int32_t zdate_str_to_zdate(const char *text, zdate *rec)
     rec->jdn = 0;
     return validate_zdate(rec);
 }
+
+}  // namespace zun::engine

@@ -220,14 +220,10 @@ std::int32_t day_of_cycle_to_zdate(zdate *rec) {
     rec->month = month;
     rec->day = day;
     rec->valid = 1;
-    return zmonth_length(rec);  // stores error 0
+    return engine::zmonth_length(rec);  // stores error 0
 }
 
-}  // namespace zun::engine
-
-using namespace zun::engine;
-
-extern "C" ZUN_API std::int32_t zdate_to_jdn(zdate *rec) {
+std::int32_t zdate_to_jdn(zdate *rec) {
     if (rec->cycle < -MAX_CYCLE || rec->cycle > MAX_CYCLE) return set_error(rec, ERR_CYCLE_RANGE);
     // |cycle * CYCLE_DAYS| <= 2035750200 and base in [-2036579229, 2034921171]: 32 bits suffice.
     const std::int32_t base = epoch_jdn() + rec->cycle * CYCLE_DAYS;
@@ -240,7 +236,7 @@ extern "C" ZUN_API std::int32_t zdate_to_jdn(zdate *rec) {
     return rec->jdn;
 }
 
-extern "C" ZUN_API std::int32_t jdn_to_zdate(zdate *rec) {
+std::int32_t jdn_to_zdate(zdate *rec) {
     // Days from the epoch, in 64 bits: a 32-bit JDN minus EPOCH_JDN can exceed 2^31 - 1.
     const std::int64_t days = std::int64_t{rec->jdn} - epoch_jdn();  // [-2146654619, 2148312676]
     // Floor division: the day before the epoch is the last day of cycle -1.
@@ -254,3 +250,5 @@ extern "C" ZUN_API std::int32_t jdn_to_zdate(zdate *rec) {
     rec->day_of_cycle = static_cast<std::int32_t>(rest) + 1;  // [1, 616894]
     return day_of_cycle_to_zdate(rec);
 }
+
+}  // namespace zun::engine

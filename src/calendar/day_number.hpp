@@ -22,4 +22,11 @@ std::int32_t zdate_to_day_of_cycle(zdate *rec);
 // month reached, or 0 (ERR_DAY_OF_CYCLE_RANGE) when the count is out of range.
 std::int32_t day_of_cycle_to_zdate(zdate *rec);
 
+// The JDN of rec's date (cycles -MAX_CYCLE to MAX_CYCLE), stored in jdn with
+// the day count in day_of_cycle; 0 on failure.
+std::int32_t zdate_to_jdn(zdate *rec);
+
+// The date of rec->jdn, for every 32-bit JDN; yields the month's length.
+std::int32_t jdn_to_zdate(zdate *rec);
+
 }  // namespace zun::engine

@@ -35,21 +35,15 @@ std::int32_t leap_month_days(std::int32_t year) {
 
 std::int32_t validate_zdate(zdate *rec) {
     rec->valid = 1;
-    const std::int32_t length = zmonth_length(rec);
+    const std::int32_t length = engine::zmonth_length(rec);
     if (rec->valid == 0) return 0;  // zmonth_length recorded the fault
     if (rec->day < 1 || rec->day > length) return set_error(rec, ERR_DAY_RANGE);
     return 1;
 }
 
-}  // namespace zun::engine
+std::int32_t is_long_zun_year(std::int32_t year) { return leap_month_days(year) > 0 ? 1 : 0; }
 
-using namespace zun::engine;
-
-extern "C" ZUN_API std::int32_t is_long_zun_year(std::int32_t year) {
-    return leap_month_days(year) > 0 ? 1 : 0;
-}
-
-extern "C" ZUN_API std::int32_t zmonth_length(zdate *rec) {
+std::int32_t zmonth_length(zdate *rec) {
     rec->error = ERR_NONE;
     if (rec->year < FIRST_YEAR || rec->year > CYCLE_YEARS) return set_error(rec, ERR_YEAR_RANGE);
     if (rec->month < FIRST_MONTH || rec->month > LONG_YEAR_MONTHS) {
@@ -62,3 +56,5 @@ extern "C" ZUN_API std::int32_t zmonth_length(zdate *rec) {
     if (leap != SHORT_YEAR && rec->month == LEAP_MONTH) return leap;
     return MONTH_DAYS[rec->month];
 }
+
+}  // namespace zun::engine

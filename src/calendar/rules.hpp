@@ -81,4 +81,11 @@ std::int32_t digit_sum(std::int32_t year);
 // Judges year, month and day of rec in that order; leaves valid and error set.
 std::int32_t validate_zdate(zdate *rec);
 
+// 1 when the year (1 to 1689) is long, 0 when short or out of range.
+std::int32_t is_long_zun_year(std::int32_t year);
+
+// The days of rec's month of rec's year, 0 on failure; stores 0 in error on
+// every call and leaves valid alone on success.
+std::int32_t zmonth_length(zdate *rec);
+
 }  // namespace zun::engine

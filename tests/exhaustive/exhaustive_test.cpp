@@ -23,7 +23,25 @@
 
 namespace {
 
-using namespace zun::engine;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::CYCLE_YEARS;
+using zun::engine::DIGIT_SUM_A;
+using zun::engine::DIGIT_SUM_A_DAYS;
+using zun::engine::DIGIT_SUM_B;
+using zun::engine::DIGIT_SUM_B_DAYS;
+using zun::engine::DIGIT_SUM_C;
+using zun::engine::DIGIT_SUM_C_DAYS;
+using zun::engine::DIV3_DAYS;
+using zun::engine::DIV9_DAYS;
+using zun::engine::DIVISOR_3;
+using zun::engine::DIVISOR_9;
+using zun::engine::FIRST_MONTH;
+using zun::engine::FIRST_YEAR;
+using zun::engine::LEAP_MONTH;
+using zun::engine::LONG_YEAR_MONTHS;
+using zun::engine::MAX_CYCLE;
+using zun::engine::MONTH_DAYS;
+using zun::engine::SHORT_YEAR_MONTHS;
 
 // Leap length of a year of the cycle, from the rule constants: 0 for a short year.
 std::int32_t leap_length(std::int32_t year) {

@@ -1,0 +1,15 @@
+// Reading a date text into a record.
+#pragma once
+
+#include <cstdint>
+
+#include "zun.h"
+
+namespace zun::engine {
+
+// Reads the numbers of text into rec's cycle, year, month and day and
+// validates them; 1 for a valid date, else 0. A null rec yields 0 and writes
+// nothing; a null text reads as the empty text.
+std::int32_t zdate_str_to_zdate(const char *text, zdate *rec);
+
+}  // namespace zun::engine

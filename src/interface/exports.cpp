@@ -1,0 +1,31 @@
+// The six functions of the interface: each forwards to the engine function of
+// the same name. The engine calls only the engine; nothing but these
+// definitions has C linkage, and only they are exported (zun.map, zun.def).
+#include "common_era.hpp"
+#include "date_text.hpp"
+#include "day_number.hpp"
+#include "rules.hpp"
+#include "zun.h"
+
+namespace engine = zun::engine;
+
+extern "C" {
+
+ZUN_API std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
+    return engine::zdate_str_to_zdate(text, rec);
+}
+
+ZUN_API std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_year, std::int32_t *ce_month,
+                                      std::int32_t *ce_day) {
+    return engine::zdate_to_ce_date(rec, ce_year, ce_month, ce_day);
+}
+
+ZUN_API std::int32_t zdate_to_jdn(zdate *rec) { return engine::zdate_to_jdn(rec); }
+
+ZUN_API std::int32_t zmonth_length(zdate *rec) { return engine::zmonth_length(rec); }
+
+ZUN_API std::int32_t is_long_zun_year(std::int32_t year) { return engine::is_long_zun_year(year); }
+
+ZUN_API std::int32_t jdn_to_zdate(zdate *rec) { return engine::jdn_to_zdate(rec); }
+
+}  // extern "C"

@@ -1,0 +1,14 @@
+# The sources of the engine and of the six exported functions, in one list:
+# every build that compiles the engine in (the library, the fuzz targets, the
+# WebAssembly module, and the Python and PostgreSQL builds, which read this
+# file) takes them from here. Paths are relative to this folder.
+set(ZUN_ENGINE_SOURCES
+  calendar/status.cpp
+  calendar/rules.cpp
+  calendar/day_number.cpp
+  calendar/common_era.cpp
+  calendar/date_text.cpp
+  interface/exports.cpp)
+# The folders of the engine's headers: the public one and the internal one.
+set(ZUN_ENGINE_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/calendar)
+list(TRANSFORM ZUN_ENGINE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
