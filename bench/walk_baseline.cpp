@@ -1,35 +1,38 @@
-// The month-by-month walk, step by step as the rules state it. It shares no
-// code with the library: its own year classification, month length,
-// validation and walks, so the library's speed cannot leak into it.
+// The month-by-month walk, step by step as the rules state it. It takes the
+// rule constants from the engine's rules.hpp (and the JDN line's from
+// day_number.hpp), so both count by the same calendar, but shares no code
+// with the library: its own year classification, month length, validation
+// and walks, so the library's speed cannot leak into it.
 #include "walk_baseline.hpp"
 
 #include <cstdio>
 
+#include "day_number.hpp"
+#include "rules.hpp"
+
 namespace zun_bench {
 namespace {
 
-constexpr std::int32_t CYCLE_YEARS = 1689;
-constexpr std::int32_t CYCLE_DAYS = 616894;
-constexpr std::int32_t EPOCH_JDN = -829029;
-constexpr std::int32_t MAX_CYCLE = 3300;
-constexpr std::int32_t SHORT_YEAR_MONTHS = 12;
-constexpr std::int32_t LONG_YEAR_MONTHS = 13;
-constexpr std::int32_t LEAP_MONTH = 1;
-constexpr std::int32_t MONTH_DAYS[LONG_YEAR_MONTHS + 1] = {0,  29, 30, 29, 30, 29, 30,
-                                                           29, 30, 29, 30, 29, 30, 29};
-// Leap lengths by divisibility and digit sum; -1 outside the cycle, 0 short.
-constexpr std::int32_t DIVISOR_9 = 9;
-constexpr std::int32_t DIVISOR_3 = 3;
-constexpr std::int32_t DIV9_DAYS = 30;
-constexpr std::int32_t DIV3_DAYS = 31;
-constexpr std::int32_t DIGIT_SUM_A = 2;
-constexpr std::int32_t DIGIT_SUM_A_DAYS = 28;
-constexpr std::int32_t DIGIT_SUM_B = 22;
-constexpr std::int32_t DIGIT_SUM_B_DAYS = 29;
-constexpr std::int32_t DIGIT_SUM_C = 23;
-constexpr std::int32_t DIGIT_SUM_C_DAYS = 30;
-constexpr std::int32_t NO_YEAR = -1;
-constexpr std::int32_t SHORT_YEAR = 0;
+using zun::engine::CYCLE_DAYS;
+using zun::engine::CYCLE_YEARS;
+using zun::engine::DIGIT_SUM_A;
+using zun::engine::DIGIT_SUM_A_DAYS;
+using zun::engine::DIGIT_SUM_B;
+using zun::engine::DIGIT_SUM_B_DAYS;
+using zun::engine::DIGIT_SUM_C;
+using zun::engine::DIGIT_SUM_C_DAYS;
+using zun::engine::DIV3_DAYS;
+using zun::engine::DIV9_DAYS;
+using zun::engine::DIVISOR_3;
+using zun::engine::DIVISOR_9;
+using zun::engine::EPOCH_JDN;
+using zun::engine::LEAP_MONTH;
+using zun::engine::LONG_YEAR_MONTHS;
+using zun::engine::MAX_CYCLE;
+using zun::engine::MONTH_DAYS;
+using zun::engine::NO_YEAR;
+using zun::engine::SHORT_YEAR;
+using zun::engine::SHORT_YEAR_MONTHS;
 
 std::int32_t set_error(zdate *rec, std::int32_t code) {
     rec->error = code;

@@ -21,10 +21,9 @@
 namespace {
 
 // The cycle that a date text without a cycle falls into; its days are the
-// fixed samples.
-constexpr std::int32_t SAMPLE_CYCLE = 5;
-constexpr std::int32_t CYCLE_DAYS = 616894;
-constexpr std::int32_t MAX_CYCLE = 3300;
+// fixed samples. The bounds come from zun.h, as any host takes them.
+constexpr std::int32_t SAMPLE_CYCLE = ZUN_DEFAULT_CYCLE;
+constexpr std::int32_t CYCLE_DAYS = ZUN_CYCLE_DAYS;
 
 // The random spread: this many dates, cycled through in order, so each
 // iteration meets another year and month.
@@ -102,11 +101,7 @@ Samples make_samples() {
 
     // Every JDN that zdate_to_jdn can yield, cycles -3300 to 3300, equally likely.
     std::mt19937 random(20890);  // fixed seed: the same spread on every run
-    zdate lowest{-MAX_CYCLE, 1, 1, 1, 0, 0, 0, 0};
-    const std::int32_t low = zdate_to_jdn(&lowest);
-    zdate highest{MAX_CYCLE, 1689, 13, 29, 0, 0, 0, 0};
-    const std::int32_t high = zdate_to_jdn(&highest);
-    std::uniform_int_distribution<std::int32_t> any_jdn(low, high);
+    std::uniform_int_distribution<std::int32_t> any_jdn(ZUN_MIN_JDN, ZUN_MAX_JDN);
     for (std::size_t i = 0; i < SPREAD; ++i) out.spread.push_back(sample_of_jdn(any_jdn(random)));
 
     // std::chrono covers years -32767 to 32767: a spread over years 1 to 9999.

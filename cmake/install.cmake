@@ -7,7 +7,7 @@ include(CMakePackageConfigHelpers)
 set(ZUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zun)
 set(ZUN_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# libzun.so.1.0.0 with libzun.so.1 (SONAME) in the runtime component, the
+# libzun.so.X.Y.Z with libzun.so.1 (SONAME) in the runtime component, the
 # libzun.so link for the linker in the development component.
 install(TARGETS zun EXPORT zunTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime

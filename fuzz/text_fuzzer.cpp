@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common_era.hpp"
+#include "common_era.hpp"  // FIRST_CE_JDN
+#include "day_number.hpp"  // EPOCH_JDN, MAX_CYCLE
 #include "fuzz_check.hpp"
 #include "rules.hpp"
 #include "zun.h"

@@ -93,12 +93,12 @@ typedef struct zdate {
     X(10, ERR_SEPARATOR_COUNT, "date text needs two to four '-'")           \
     X(12, ERR_CE_RANGE, "no Gregorian date for this day")
 
-/* How many codes the list holds. */
-#define ZUN_STATUS_COUNT_ONE_(value, name, message) +1
+/* How many codes the list holds: each adds one to the parenthesised sum. */
+#define ZUN_STATUS_COUNT_ONE_(value, name, message) +1 /* NOLINT(bugprone-macro-parentheses) */
 #define ZUN_STATUS_COUNT (0 ZUN_STATUS_LIST(ZUN_STATUS_COUNT_ONE_))
 
 /* ERR_YEAR_RANGE == ZUN_ERR_YEAR_RANGE == 1, and so on for each code. */
-#define ZUN_STATUS_ENUM_(value, name, message) name = value, ZUN_##name = value,
+#define ZUN_STATUS_ENUM_(value, name, message) name = (value), ZUN_##name = (value),
 enum { ZUN_STATUS_LIST(ZUN_STATUS_ENUM_) };
 #undef ZUN_STATUS_ENUM_
 

@@ -3,7 +3,8 @@
 // A value type for a date, conversions to and from Julian Day Numbers (JDN),
 // std::chrono::sys_days and std::chrono::year_month_day, the reading of a date
 // text, and the library's status codes as std::error_code. Every conversion
-// returns a zun::result<T>: the value, or the error code the C function stored.
+// that can fail returns a zun::result<T>: the value, or the error code the C
+// function stored; from_jdn and is_long_year cannot fail and give their value.
 //
 // Nothing here is exported by the library: the header calls only the six C
 // functions, so it works the same against the shared library, the static one
@@ -34,43 +35,62 @@ namespace zun {
 // ---------------------------------------------------------------------------
 // Errors
 
-// The status codes of zun.h, named as their ERR_ codes in lower case. Success
+// The status codes of zun.h, named as their ERR_ codes in lower case: each
+// enumerator beside the code it names, its value taken from zun.h. Success
 // (ERR_NONE) has no enumerator: it is the empty std::error_code{}, which tests
 // false, so `if (ec)` means "failed" as for every other error code.
-enum class errc : int {
-    year_range = ERR_YEAR_RANGE,                  // 1: year below 1 or above 1689
-    month_range = ERR_MONTH_RANGE,                // 2: month below 1 or above 13
-    no_month_13 = ERR_NO_MONTH_13,                // 3: month 13 in a short year
-    day_range = ERR_DAY_RANGE,                    // 4: day below 1 or above the month's length
-    cycle_range = ERR_CYCLE_RANGE,                // 6: cycle below -3300 or above 3300
-    day_of_cycle_range = ERR_DAY_OF_CYCLE_RANGE,  // 8: never given by the conversions
-    empty_text = ERR_EMPTY_TEXT,                  // 9: the date text is empty
-    separator_count = ERR_SEPARATOR_COUNT,        // 10: fewer than 2 or more than 4 '-'
-    ce_range = ERR_CE_RANGE,                      // 12: no Gregorian date for the day
-};
+#define ZUN_HPP_ERRC_LIST_(X)                     \
+    X(year_range, ERR_YEAR_RANGE)                 \
+    X(month_range, ERR_MONTH_RANGE)               \
+    X(no_month_13, ERR_NO_MONTH_13)               \
+    X(day_range, ERR_DAY_RANGE)                   \
+    X(cycle_range, ERR_CYCLE_RANGE)               \
+    X(day_of_cycle_range, ERR_DAY_OF_CYCLE_RANGE) \
+    X(empty_text, ERR_EMPTY_TEXT)                 \
+    X(separator_count, ERR_SEPARATOR_COUNT)       \
+    X(ce_range, ERR_CE_RANGE)
 
-// A short message for each code, without allocation; "unknown zun error" for
-// a value that names no code.
+#define ZUN_HPP_ENUMERATOR_(enumerator, code) enumerator = (code),
+enum class errc : int { ZUN_HPP_ERRC_LIST_(ZUN_HPP_ENUMERATOR_) };
+#undef ZUN_HPP_ENUMERATOR_
+
+namespace detail {
+
+#define ZUN_HPP_ENUMERATOR_(enumerator, code) errc::enumerator,
+inline constexpr errc enumerators[] = {ZUN_HPP_ERRC_LIST_(ZUN_HPP_ENUMERATOR_)};
+#undef ZUN_HPP_ENUMERATOR_
+#define ZUN_HPP_STATUS_(value, name, message) (name),
+inline constexpr int statuses[] = {ZUN_STATUS_LIST(ZUN_HPP_STATUS_)};
+#undef ZUN_HPP_STATUS_
+
+// Every status of zun.h but ERR_NONE is the value of exactly one enumerator,
+// and every enumerator is one of them.
+constexpr bool errc_matches_the_status_list() noexcept {
+    std::size_t named = 0;
+    for (const int code : statuses) {
+        std::size_t count = 0;
+        for (const errc e : enumerators) count += static_cast<int>(e) == code ? 1 : 0;
+        if (count != (code == ERR_NONE ? 0 : 1)) return false;
+        named += count;
+    }
+    return named == std::size(enumerators);
+}
+static_assert(errc_matches_the_status_list(),
+              "zun::errc names each status code of zun.h but ERR_NONE, once");
+
+}  // namespace detail
+
+#undef ZUN_HPP_ERRC_LIST_
+
+// The short message of each code, as zun.h lists it ("no error" for ERR_NONE),
+// without allocation; "unknown zun error" for a value that names no code.
 constexpr const char *describe(errc code) noexcept {
-    switch (code) {
-        case errc::year_range:
-            return "year out of range (1 to 1689)";
-        case errc::month_range:
-            return "month out of range (1 to 13)";
-        case errc::no_month_13:
-            return "no month 13 in a short year";
-        case errc::day_range:
-            return "day out of range for the month";
-        case errc::cycle_range:
-            return "cycle out of range (-3300 to 3300)";
-        case errc::day_of_cycle_range:
-            return "day of cycle out of range (1 to 616894)";
-        case errc::empty_text:
-            return "empty date text";
-        case errc::separator_count:
-            return "date text needs two to four '-'";
-        case errc::ce_range:
-            return "no Gregorian date for this day";
+    switch (static_cast<int>(code)) {
+#define ZUN_HPP_DESCRIBE_(value, name, message) \
+    case name:                                  \
+        return (message);
+        ZUN_STATUS_LIST(ZUN_HPP_DESCRIBE_)
+#undef ZUN_HPP_DESCRIBE_
     }
     return "unknown zun error";
 }
@@ -80,9 +100,7 @@ namespace detail {
 class error_category final : public std::error_category {
    public:
     const char *name() const noexcept override { return "zun"; }
-    std::string message(int code) const override {
-        return code == ERR_NONE ? "no error" : describe(static_cast<errc>(code));
-    }
+    std::string message(int code) const override { return describe(static_cast<errc>(code)); }
 };
 
 }  // namespace detail
@@ -110,8 +128,9 @@ namespace zun {
 // The result of a conversion
 
 // A value of T or a std::error_code, shaped like std::expected<T,
-// std::error_code> so that it can become that later. Accessing the value of
-// an error is never undefined: value() calls std::terminate (there is no
+// std::error_code> so that it can become that later. As there, a result made
+// with no argument holds a value-initialised T. Accessing the value of an
+// error is never undefined: value() calls std::terminate (there is no
 // exception to throw under -fno-exceptions), operator* and operator-> give a
 // value-initialised T. error() of a value is the empty std::error_code{}.
 template <class T>
@@ -124,6 +143,7 @@ class result {
     using value_type = T;
     using error_type = std::error_code;
 
+    result() noexcept(std::is_nothrow_default_constructible_v<T>) : has_value_(true) {}
     result(const T &value) noexcept(std::is_nothrow_copy_constructible_v<T>)
         : value_(value), has_value_(true) {}
     result(std::error_code error) noexcept : error_(error), has_value_(false) {}
@@ -269,10 +289,11 @@ inline result<std::int32_t> to_jdn(date d) noexcept {
     return rec.jdn;
 }
 
-// The date of any 32-bit JDN; never fails. At the ends of the 32-bit range the
-// cycle lies beyond -3300 or 3300 (down to -3480, up to 3482): such a date is
-// true, but to_jdn and the conversions built on it refuse it with cycle_range.
-inline result<date> from_jdn(std::int32_t jdn) noexcept {
+// The date of any 32-bit JDN; it cannot fail, so it gives the date itself. At
+// the ends of the 32-bit range the cycle lies beyond -3300 or 3300
+// (ZUN_MAX_CYCLE; down to -3480, up to 3482): such a date is true, but to_jdn
+// and the conversions built on it refuse it with cycle_range.
+inline date from_jdn(std::int32_t jdn) noexcept {
     zdate rec{};
     rec.jdn = jdn;
     jdn_to_zdate(&rec);
@@ -333,13 +354,9 @@ inline result<std::int32_t> month_length(date d) noexcept {
     return length;
 }
 
-// Whether a year of the cycle is long (has a month 13); year_range for a year
-// outside 1 to 1689, which the C function would call short.
-inline result<bool> is_long_year(std::int32_t year) noexcept {
-    // The C function's range check, through the month length of month 1.
-    if (const auto length = month_length(date{0, year, 1, 1}); !length) return length.error();
-    return is_long_zun_year(year) != 0;
-}
+// Whether a year of the cycle is long (has a month 13). A year outside 1 to
+// 1689 (ZUN_CYCLE_YEARS) is not long, as the C function answers.
+inline bool is_long_year(std::int32_t year) noexcept { return is_long_zun_year(year) != 0; }
 
 // ---------------------------------------------------------------------------
 // Text

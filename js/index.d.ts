@@ -33,6 +33,32 @@ export type ZunStatusName =
 /** The status codes by name, as the C library numbers them. */
 export declare const status: Readonly<Record<ZunStatusName, number>>;
 
+/** The bounds of the interface, as zun.h defines them (`ZUN_MAX_CYCLE` is `bounds.MAX_CYCLE`). */
+export declare const bounds: Readonly<{
+  /** Years of a cycle, numbered 1 to 1689. */
+  CYCLE_YEARS: number;
+  /** Months 1 to 12, and 13 in a long year. */
+  MAX_MONTH: number;
+  /** Days of a cycle. */
+  CYCLE_DAYS: number;
+  /** toJdn takes cycles -MAX_CYCLE to MAX_CYCLE. */
+  MAX_CYCLE: number;
+  /** JDN of year 1, month 1, day 1 of cycle 0. */
+  EPOCH_JDN: number;
+  /** The cycle of a date text that names none. */
+  DEFAULT_CYCLE: number;
+  /** JDN of the first day of cycle -MAX_CYCLE, the first that toJdn gives. */
+  MIN_JDN: number;
+  /** JDN of the last day of cycle MAX_CYCLE, the last that toJdn gives. */
+  MAX_JDN: number;
+  /** JDN of 1 March -4800, the first day with a Gregorian date. */
+  FIRST_CE_JDN: number;
+  /** The fewest '-' in a date text (year-month-day). */
+  MIN_SEPARATORS: number;
+  /** The most '-' in a date text (-cycle-year-month-day). */
+  MAX_SEPARATORS: number;
+}>;
+
 /** A date or a text that the calendar refuses. */
 export declare class ZunError extends Error {
   /** `options.cause`, if given, becomes the error's `cause`. */

@@ -6,42 +6,49 @@
 // read; the functions use it one call at a time, which JavaScript's single
 // thread guarantees.
 
-const STATUS_NAMES = Object.freeze({
-  0: 'ERR_NONE',
-  1: 'ERR_YEAR_RANGE',
-  2: 'ERR_MONTH_RANGE',
-  3: 'ERR_NO_MONTH_13',
-  4: 'ERR_DAY_RANGE',
-  6: 'ERR_CYCLE_RANGE',
-  8: 'ERR_DAY_OF_CYCLE_RANGE',
-  9: 'ERR_EMPTY_TEXT',
-  10: 'ERR_SEPARATOR_COUNT',
-  12: 'ERR_CE_RANGE',
-});
-
-const STATUS_MESSAGES = Object.freeze({
-  0: 'no failure',
-  1: 'the year lies outside 1 to 1689',
-  2: 'the month lies outside 1 to 13',
-  3: 'month 13 in a short year',
-  4: "the day lies outside 1 to the month's length",
-  6: 'the cycle lies outside -3300 to 3300',
-  8: 'the day of the cycle lies outside 1 to 616894',
-  9: 'the date text is empty',
-  10: "the date text holds fewer than two or more than four '-'",
-  12: 'the day lies before 1 March of year -4800, where Gregorian dates end',
-});
+// The status codes as zun.h lists them (ZUN_STATUS_LIST): value, name, short
+// message. The package's test compares this copy with the header.
+const STATUS_LIST = [
+  [0, 'ERR_NONE', 'no error'],
+  [1, 'ERR_YEAR_RANGE', 'year out of range (1 to 1689)'],
+  [2, 'ERR_MONTH_RANGE', 'month out of range (1 to 13)'],
+  [3, 'ERR_NO_MONTH_13', 'no month 13 in a short year'],
+  [4, 'ERR_DAY_RANGE', 'day out of range for the month'],
+  [6, 'ERR_CYCLE_RANGE', 'cycle out of range (-3300 to 3300)'],
+  [8, 'ERR_DAY_OF_CYCLE_RANGE', 'day of cycle out of range (1 to 616894)'],
+  [9, 'ERR_EMPTY_TEXT', 'empty date text'],
+  [10, 'ERR_SEPARATOR_COUNT', "date text needs two to four '-'"],
+  [12, 'ERR_CE_RANGE', 'no Gregorian date for this day'],
+];
+const STATUS_NAMES = new Map(STATUS_LIST.map(([value, name]) => [value, name]));
+const STATUS_MESSAGES = new Map(STATUS_LIST.map(([value, , message]) => [value, message]));
 
 /** The status codes by name: `status.ERR_DAY_RANGE === 4`. */
-export const status = Object.freeze(
-  Object.fromEntries(Object.entries(STATUS_NAMES).map(([value, name]) => [name, Number(value)])),
-);
+export const status = Object.freeze(Object.fromEntries(STATUS_LIST.map(([value, name]) => [name, value])));
+
+/**
+ * The bounds of the interface, as zun.h defines them (ZUN_CYCLE_YEARS is
+ * `bounds.CYCLE_YEARS`, and so on); the package's test compares them with the header.
+ */
+export const bounds = Object.freeze({
+  CYCLE_YEARS: 1689, // years of a cycle, numbered 1 to 1689
+  MAX_MONTH: 13, // months 1 to 12, and 13 in a long year
+  CYCLE_DAYS: 616894, // days of a cycle
+  MAX_CYCLE: 3300, // toJdn takes cycles -3300 to 3300
+  EPOCH_JDN: -829029, // JDN of year 1, month 1, day 1 of cycle 0
+  DEFAULT_CYCLE: 5, // the cycle of a date text that names none
+  MIN_JDN: -2036579229, // JDN of the first day of cycle -3300
+  MAX_JDN: 2035538064, // JDN of the last day of cycle 3300
+  FIRST_CE_JDN: -32044, // JDN of 1 March -4800, the first Gregorian date
+  MIN_SEPARATORS: 2, // '-' in a date text: year-month-day ...
+  MAX_SEPARATORS: 4, // ... to -cycle-year-month-day
+});
 
 /** A date or a text that the calendar refuses; `code` names the status, `status` is its number. */
 export class ZunError extends Error {
   constructor(statusValue, options) {
-    const code = STATUS_NAMES[statusValue] ?? 'ERR_UNKNOWN';
-    super(STATUS_MESSAGES[statusValue] ?? `unknown status ${statusValue}`, options);
+    const code = STATUS_NAMES.get(statusValue) ?? 'ERR_UNKNOWN';
+    super(STATUS_MESSAGES.get(statusValue) ?? `unknown status ${statusValue}`, options);
     this.code = code;
     this.status = statusValue;
   }
@@ -210,28 +217,37 @@ export function toGregorian(date) {
   return { year: m[CE_YEAR >> 2], month: m[CE_MONTH >> 2], day: m[CE_DAY >> 2] };
 }
 
-// Days from 1 January 1970 to a proleptic Gregorian date, counted in eras of
-// 400 years (146097 days) from 1 March of year 0. Exact in doubles: every
-// intermediate stays far below 2^53 for 32-bit years.
-function daysFromCivil(year, month, day) {
-  const y = month <= 2 ? year - 1 : year;
-  const era = Math.floor(y / 400);
-  const yearOfEra = y - era * 400; // [0, 399]
-  const monthFromMarch = (month + 9) % 12; // [0, 11]
-  const dayOfYear = Math.floor((153 * monthFromMarch + 2) / 5) + day - 1; // [0, 365]
-  const dayOfEra = yearOfEra * 365 + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100) + dayOfYear; // [0, 146096]
-  return era * 146097 + dayOfEra - 719468;
+// The Gregorian date to JDN of include/zun_gregorian.h (zun_gregorian_to_jdn),
+// step by step: an era is 400 years of 146097 days, era 0 begins on 1 March of
+// year 0 (JDN 1721120), so each year of an era ends with its leap day. Exact in
+// doubles: for a 32-bit year every step stays far below 2^53.
+const ERA_YEARS = 400;
+const ERA_DAYS = 146097;
+const ERA_0_JDN = 1721120;
+
+function gregorianToJdn(year, month, day) {
+  // The year that began on the 1 March before the date: January and February
+  // belong to the year before. [-2^31 - 1, 2^31 - 1]
+  const yearFromMarch = month <= 2 ? year - 1 : year;
+  // Floor division, so that years before 0 fall into negative eras.
+  const era = Math.floor(yearFromMarch / ERA_YEARS);
+  const yearOfEra = yearFromMarch - era * ERA_YEARS; // [0, 399]
+  const monthFromMarch = (month + 9) % 12; // March is 0, February 11. [0, 11]
+  // Months from March on have 31, 30, 31, 30, 31 days, five by five (153
+  // days); (153 * m + 2) / 5 is the days of the m months before. [0, 365]
+  const dayOfYear = Math.floor((153 * monthFromMarch + 2) / 5) + day - 1;
+  // 365 days a year, a leap day every 4 years but every 100th. [0, 146096]
+  const dayOfEra = yearOfEra * 365 + Math.floor(yearOfEra / 4) - Math.floor(yearOfEra / 100) + dayOfYear;
+  return era * ERA_DAYS + dayOfEra + ERA_0_JDN;
 }
 
-const JDN_OF_1970_01_01 = 2440588;
-const FIRST_CE_JDN = -32044; // 1 March of year -4800
-// The last day of cycle 3300 (+5568401-10-29), the last that toJdn converts:
-// cycle 0 begins on JDN -829029 and every cycle has 616894 days.
-const LAST_CYCLE_JDN = -829029 + (3300 + 1) * 616894 - 1;
+// zun_gregorian_is_leap_year and zun_gregorian_month_length: 29 February in the
+// years divisible by 4, and not by 100 unless by 400.
+const isGregorianLeapYear = (year) => (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+const GREGORIAN_MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
 
-function gregorianDays(year, month) {
-  if (month !== 2) return month === 4 || month === 6 || month === 9 || month === 11 ? 30 : 31;
-  return year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0) ? 29 : 28;
+function gregorianMonthLength(year, month) {
+  return month === 2 && isGregorianLeapYear(year) ? 29 : GREGORIAN_MONTH_DAYS[month - 1];
 }
 
 /**
@@ -247,12 +263,12 @@ export function fromGregorian(date) {
   const month = int32(date.month, 'date.month');
   const day = int32(date.day, 'date.day');
   if (month < 1 || month > 12) throw new RangeError(`zun: the Gregorian month must be 1 to 12, got ${month}`);
-  const days = gregorianDays(year, month);
+  const days = gregorianMonthLength(year, month);
   if (day < 1 || day > days) throw new RangeError(`zun: month ${month} of Gregorian year ${year} has days 1 to ${days}, got ${day}`);
-  const jdn = daysFromCivil(year, month, day) + JDN_OF_1970_01_01;
-  if (jdn < FIRST_CE_JDN) throw new ZunError(status.ERR_CE_RANGE);
+  const jdn = gregorianToJdn(year, month, day);
+  if (jdn < bounds.FIRST_CE_JDN) throw new ZunError(status.ERR_CE_RANGE);
   // Later days, 32-bit JDNs or not, fall in cycles 3301 and on.
-  if (jdn > LAST_CYCLE_JDN) throw new ZunError(status.ERR_CYCLE_RANGE);
+  if (jdn > bounds.MAX_JDN) throw new ZunError(status.ERR_CYCLE_RANGE);
   return fromJdn(jdn);
 }
 

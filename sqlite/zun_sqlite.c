@@ -24,6 +24,7 @@
 #include <string.h>
 
 #include "zun.h"
+#include "zun_gregorian.h"
 
 SQLITE_EXTENSION_INIT1
 
@@ -192,50 +193,12 @@ static void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn) {
 #define ISO_PLAIN_YEAR_MAX 9999
 
 /* Year magnitudes above this are out of the library's range by far; reading
- * stops growing there, so the day count below stays small. */
+ * stops growing there, so the year stays within those whose JDN
+ * zun_gregorian_to_jdn computes exactly. */
 #define YEAR_MAGNITUDE_CAP 100000000
+typedef char year_magnitude_cap_fits[YEAR_MAGNITUDE_CAP < ZUN_GREGORIAN_MAX_YEAR ? 1 : -1];
 
 #define GREGORIAN_MONTHS 12
-#define FEBRUARY 2
-
-/* Floor division by a positive divisor: the days of years before 0 count
- * like those after it. */
-static int64_t floor_div(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-static int is_gregorian_leap(int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-static int gregorian_month_length(int64_t year, int month) {
-    static const int DAYS[GREGORIAN_MONTHS + 1] = {0,  31, 28, 31, 30, 31, 30,
-                                                   31, 31, 30, 31, 30, 31};
-    return month == FEBRUARY && is_gregorian_leap(year) ? 29 : DAYS[month];
-}
-
-/*
- * The JDN of a proleptic Gregorian date (astronomical year, month 1 to 12,
- * day valid for the month). The year is counted from 1 March, so the leap day
- * ends it; the days of whole years then follow the 4-, 100- and 400-year
- * rules by floor division, and the days of whole months from March on
- * follow the 5-month pattern 31, 30, 31, 30, 31 (153 days).
- * |year| <= YEAR_MAGNITUDE_CAP keeps every step far inside 64 bits.
- */
-static int64_t gregorian_to_jdn(int64_t year, int month, int day) {
-    /* JDN of 1 March of year 0. */
-    const int64_t MARCH_1_YEAR_0 = 1721120;
-    /* The year that began in March: [-YEAR_MAGNITUDE_CAP - 1, YEAR_MAGNITUDE_CAP]. */
-    const int64_t y = month <= FEBRUARY ? year - 1 : year;
-    /* Months since March: [0, 11]. */
-    const int64_t months_from_march = (month + 9) % GREGORIAN_MONTHS;
-    /* Days from 1 March of year 0 to 1 March of year y: |.| < 366 * (YEAR_MAGNITUDE_CAP + 1). */
-    const int64_t days_of_years = 365 * y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400);
-    /* Days from 1 March to day 1 of the month: [0, 337]. */
-    const int64_t days_of_months = (153 * months_from_march + 2) / 5;
-    return MARCH_1_YEAR_0 + days_of_years + days_of_months + (day - 1);
-}
 
 /* Reads exactly `count` digits at *p into *value and moves *p past them;
  * yields 0 when a byte there is not a digit. */
@@ -278,7 +241,7 @@ static int read_iso_date(const char *text, int64_t *year, int *month, int *day) 
     if (*p != '\0') return 0;
     *year = negative ? -magnitude : magnitude;
     if (*month < 1 || *month > GREGORIAN_MONTHS) return 0;
-    if (*day < 1 || *day > gregorian_month_length(*year, *month)) return 0;
+    if (*day < 1 || *day > zun_gregorian_month_length(*year, *month)) return 0;
     return 1;
 }
 
@@ -342,7 +305,7 @@ static void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **ar
         result_unread(ctx, outcome);
         return;
     }
-    const int64_t jdn = gregorian_to_jdn(year, month, day);
+    const int64_t jdn = zun_gregorian_to_jdn(year, month, day);
     if (jdn < INT32_MIN || jdn > INT32_MAX) {
         sqlite3_result_null(ctx);
         return;
@@ -382,28 +345,24 @@ static void fn_is_long_year(sqlite3_context *ctx, int argc, sqlite3_value **argv
         return;
     }
     /* A year outside the cycle is neither long nor short. */
-    zdate rec;
-    memset(&rec, 0, sizeof rec);
-    rec.year = year;
-    rec.month = 1;
-    if (zmonth_length(&rec) == 0) {
+    if (year < 1 || year > ZUN_CYCLE_YEARS) {
         sqlite3_result_null(ctx);
         return;
     }
     sqlite3_result_int(ctx, is_long_zun_year(year));
 }
 
-/* Status names, by code. */
+/* Status names, by code: the library's, as zun.h lists them, and the
+ * extension's own. */
+#define ZUN_SQLITE_STATUS(value, name, message) {name, #name},
 static const struct {
     int32_t code;
     const char *name;
 } STATUS_NAMES[] = {
-    {ERR_YEAR_RANGE, "ERR_YEAR_RANGE"},   {ERR_MONTH_RANGE, "ERR_MONTH_RANGE"},
-    {ERR_NO_MONTH_13, "ERR_NO_MONTH_13"}, {ERR_DAY_RANGE, "ERR_DAY_RANGE"},
-    {ERR_CYCLE_RANGE, "ERR_CYCLE_RANGE"}, {ERR_DAY_OF_CYCLE_RANGE, "ERR_DAY_OF_CYCLE_RANGE"},
-    {ERR_EMPTY_TEXT, "ERR_EMPTY_TEXT"},   {ERR_SEPARATOR_COUNT, "ERR_SEPARATOR_COUNT"},
-    {ERR_CE_RANGE, "ERR_CE_RANGE"},       {ZUN_SQLITE_EMBEDDED_NUL, "ERR_EMBEDDED_NUL"},
+    ZUN_STATUS_LIST(ZUN_SQLITE_STATUS) /* the library's codes */
+    {ZUN_SQLITE_EMBEDDED_NUL, "ERR_EMBEDDED_NUL"},
 };
+#undef ZUN_SQLITE_STATUS
 
 static void fn_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;

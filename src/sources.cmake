@@ -10,5 +10,6 @@ set(ZUN_ENGINE_SOURCES
   calendar/date_text.cpp
   interface/exports.cpp)
 # The folders of the engine's headers: the public one and the internal one.
-set(ZUN_ENGINE_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/calendar)
+get_filename_component(zun_include_dir ${CMAKE_CURRENT_LIST_DIR}/../include ABSOLUTE)
+set(ZUN_ENGINE_INCLUDE_DIRS ${zun_include_dir} ${CMAKE_CURRENT_LIST_DIR}/calendar)
 list(TRANSFORM ZUN_ENGINE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -1,9 +1,10 @@
-/* A host written in C99: includes the public header and calls every function
+/* A host written in C99: includes the public headers and calls every function
  * through the shared library, checking a few known results. */
 #include <stdio.h>
 #include <string.h>
 
 #include "zun.h"
+#include "zun_gregorian.h"
 
 static int failures = 0;
 
@@ -37,6 +38,11 @@ int main(void) {
 
     check(zdate_str_to_zdate("540-1-31", &rec) == 0 && rec.error == ERR_DAY_RANGE,
           "540-1-31 is refused with ERR_DAY_RANGE");
+
+    check(
+        zun_gregorian_to_jdn(2001, 1, 24) == 2451934 && zun_gregorian_to_jdn(-4800, 3, 1) == -32044,
+        "24 January 2001 is JDN 2451934, 1 March -4800 is JDN -32044");
+    check(ZUN_STATUS_COUNT == 10 && ZUN_ERR_CE_RANGE == ERR_CE_RANGE, "the status list in C");
 
     if (failures == 0) puts("c host: all checks passed");
     return failures == 0 ? 0 : 1;

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <climits>
+#include <ostream>
+#include <utility>
 
 #include "test_support.hpp"
 
@@ -41,6 +43,25 @@ Civil civil_from_days(std::int64_t z) {
 
 constexpr std::int64_t UNIX_EPOCH_JDN = 2440588;  // JDN of 1 January 1970
 
+// The three Gregorian outputs of a call, filled beforehand with values that
+// no date has, so a refusal is seen to leave them untouched.
+struct CeOutputs {
+    std::int32_t year = 11, month = 22, day = 33;
+    bool operator==(const CeOutputs &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const CeOutputs &c) {
+    return os << c.year << "-" << c.month << "-" << c.day;
+}
+const CeOutputs UNTOUCHED{};
+
+// jdn_to_ce_date of jdn into fresh outputs: its result, and what it wrote.
+std::pair<std::int32_t, CeOutputs> ce_of_jdn(std::int64_t jdn) {
+    CeOutputs out;
+    const std::int32_t result =
+        jdn_to_ce_date(static_cast<std::int32_t>(jdn), &out.year, &out.month, &out.day);
+    return {result, out};
+}
+
 struct CeDay {
     std::int32_t jdn;
     std::int32_t year, month, day;
@@ -53,31 +74,24 @@ TEST(JdnToCeDate, StatedDays) {
         {2299161, 1582, 10, 15}, {2451545, 2000, 1, 1}, {536802342, 1465002, 10, 17},
     };
     for (const auto &row : table) {
-        std::int32_t y = -1, m = -1, d = -1;
-        EXPECT_EQ(jdn_to_ce_date(row.jdn, &y, &m, &d), 1);
-        EXPECT_EQ(y, row.year) << "JDN " << row.jdn;
-        EXPECT_EQ(m, row.month) << "JDN " << row.jdn;
-        EXPECT_EQ(d, row.day) << "JDN " << row.jdn;
+        EXPECT_EQ(ce_of_jdn(row.jdn), std::pair(1, CeOutputs{row.year, row.month, row.day}))
+            << "JDN " << row.jdn;
     }
 }
 
 TEST(JdnToCeDate, DaysBeforeMarchOfMinus4800AreRefusedUntouched) {
     for (std::int32_t jdn :
          {-32045, -32046, -68570, -536939481, -536939482, -2036579229, INT32_MIN}) {
-        std::int32_t y = 11, m = 22, d = 33;
-        EXPECT_EQ(jdn_to_ce_date(jdn, &y, &m, &d), 0) << "JDN " << jdn;
-        EXPECT_EQ(y, 11);
-        EXPECT_EQ(m, 22);
-        EXPECT_EQ(d, 33);
+        EXPECT_EQ(ce_of_jdn(jdn), std::pair(0, UNTOUCHED)) << "JDN " << jdn;
     }
 }
 
 void expect_oracle(std::int64_t jdn, const Civil &want) {
-    std::int32_t y = 0, m = 0, d = 0;
-    ASSERT_EQ(jdn_to_ce_date(static_cast<std::int32_t>(jdn), &y, &m, &d), 1) << "JDN " << jdn;
-    ASSERT_TRUE(y == want.year && m == want.month && d == want.day)
-        << "JDN " << jdn << ": " << y << "-" << m << "-" << d << ", expected " << want.year << "-"
-        << want.month << "-" << want.day;
+    const auto [result, out] = ce_of_jdn(jdn);
+    ASSERT_EQ(result, 1) << "JDN " << jdn;
+    ASSERT_TRUE(out.year == want.year && out.month == want.month && out.day == want.day)
+        << "JDN " << jdn << ": " << out << ", expected " << want.year << "-" << want.month << "-"
+        << want.day;
 }
 
 // Every day from 1 March -4800 to the last day std::chrono represents.
@@ -115,6 +129,11 @@ TEST(EraArithmetic, MatchesStatedDays) {
     EXPECT_EQ(days_from_civil(1465002, 10, 17) + UNIX_EPOCH_JDN, 536802342);
 }
 
+// zdate_to_ce_date as a call on a record, writing into out.
+auto to_ce_date(CeOutputs &out) {
+    return [&out](zdate *rec) { return zdate_to_ce_date(rec, &out.year, &out.month, &out.day); };
+}
+
 struct ZunCe {
     std::int32_t cycle, year, month, day;
     std::int32_t day_of_cycle, jdn;
@@ -134,30 +153,23 @@ TEST(ZdateToCeDate, StatedDates) {
         {871, 868, 9, 15, 316699, 536802343, 1465002, 10, 18},
     };
     for (const auto &row : table) {
-        zdate rec = record_of(row.cycle, row.year, row.month, row.day);
-        zdate expected = rec;
-        expected.valid = 1;
-        expected.error = ERR_NONE;
-        expected.day_of_cycle = row.day_of_cycle;
-        expected.jdn = row.jdn;
-        std::int32_t y = -1, m = -1, d = -1;
-        EXPECT_EQ(zdate_to_ce_date(&rec, &y, &m, &d), 1);
-        EXPECT_EQ(rec, expected);
-        EXPECT_EQ(y, row.ce_year) << rec;
-        EXPECT_EQ(m, row.ce_month) << rec;
-        EXPECT_EQ(d, row.ce_day) << rec;
+        const zdate rec = record_of(row.cycle, row.year, row.month, row.day);
+        CeOutputs out;
+        EXPECT_TRUE(
+            yields_and_leaves(to_ce_date(out), rec, 1, converted(rec, row.day_of_cycle, row.jdn)));
+        EXPECT_EQ(out, (CeOutputs{row.ce_year, row.ce_month, row.ce_day})) << rec;
     }
 }
 
 // Beyond JDN 536802342 the Gregorian date is still the true one.
 TEST(ZdateToCeDate, LastDayOfCycle3300IsTheTrueDate) {
     zdate rec = record_of(3300, 1689, 13, 29);
-    std::int32_t y = 0, m = 0, d = 0;
-    ASSERT_EQ(zdate_to_ce_date(&rec, &y, &m, &d), 1);
+    CeOutputs out;
+    ASSERT_EQ(to_ce_date(out)(&rec), 1);
     const Civil want = civil_from_days(2035538064 - UNIX_EPOCH_JDN);
-    EXPECT_EQ(y, want.year);
-    EXPECT_EQ(m, want.month);
-    EXPECT_EQ(d, want.day);
+    EXPECT_EQ(out.year, want.year);
+    EXPECT_EQ(out.month, want.month);
+    EXPECT_EQ(out.day, want.day);
 }
 
 TEST(ZdateToCeDate, RefusalsLeaveTheGregorianIntegersUntouched) {
@@ -175,18 +187,12 @@ TEST(ZdateToCeDate, RefusalsLeaveTheGregorianIntegersUntouched) {
         {record_of(5, 1, 13, 1), ERR_NO_MONTH_13, s.day_of_cycle, 0},
     };
     for (const auto &row : table) {
-        zdate rec = row.rec;
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = row.error;
+        zdate expected = refused(row.rec, row.error);
         expected.day_of_cycle = row.day_of_cycle;
         expected.jdn = row.jdn;
-        std::int32_t y = 11, m = 22, d = 33;
-        EXPECT_EQ(zdate_to_ce_date(&rec, &y, &m, &d), 0);
-        EXPECT_EQ(rec, expected);
-        EXPECT_EQ(y, 11);
-        EXPECT_EQ(m, 22);
-        EXPECT_EQ(d, 33);
+        CeOutputs out;
+        EXPECT_TRUE(yields_and_leaves(to_ce_date(out), row.rec, 0, expected));
+        EXPECT_EQ(out, UNTOUCHED) << row.rec;
     }
 }
 

@@ -78,12 +78,17 @@ const TextCase READ_TEXTS[] = {
     {"5-540-1-1" + std::string(500, 'x'), 5, 540, 1, 1, ERR_NONE},
 };
 
+// zdate_str_to_zdate of text as a call on a record.
+auto read_text(const char *text) {
+    return [text](zdate *rec) { return zdate_str_to_zdate(text, rec); };
+}
+
 void expect_read(const TextCase &row) {
-    zdate rec = sentinel_record();
     const zdate expected{row.cycle, row.year, row.month, row.day, row.error == ERR_NONE ? 1 : 0,
                          row.error, 0,        0};
-    EXPECT_EQ(zdate_str_to_zdate(row.text.c_str(), &rec), expected.valid) << '"' << row.text << '"';
-    EXPECT_EQ(rec, expected) << '"' << row.text << '"';
+    EXPECT_TRUE(
+        yields_and_leaves(read_text(row.text.c_str()), sentinel_record(), expected.valid, expected))
+        << '"' << row.text << '"';
 }
 
 TEST(DateText, ReadsEveryTableText) {
@@ -106,12 +111,8 @@ TEST(DateText, EmptyTextAndWrongSeparatorCountChangeOnlyValidAndError) {
         {"------------------------------------------", ERR_SEPARATOR_COUNT},
     };
     for (const auto &row : table) {
-        zdate rec = sentinel_record();
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = row.error;
-        EXPECT_EQ(zdate_str_to_zdate(row.text, &rec), 0) << (row.text ? row.text : "(null)");
-        EXPECT_EQ(rec, expected) << (row.text ? row.text : "(null)");
+        EXPECT_TRUE(refuses(read_text(row.text), sentinel_record(), row.error))
+            << (row.text ? row.text : "(null)");
     }
 }
 

@@ -11,10 +11,10 @@ namespace {
 using zun::engine::CYCLE_DAYS;
 using zun::engine::CYCLE_YEARS;
 using zun::engine::day_of_cycle_to_zdate;
-using zun::engine::days_before_year;
 using zun::engine::EPOCH_JDN;
 using zun::engine::epoch_jdn;
 using zun::engine::MAX_CYCLE;
+using zun::engine::zdate_to_day_of_cycle;
 
 struct Day {
     std::int32_t cycle, year, month, day;
@@ -45,14 +45,9 @@ const Day STATED_DAYS[] = {
 
 TEST(ZdateToJdn, StatedDays) {
     for (const auto &d : STATED_DAYS) {
-        zdate rec = record_of(d.cycle, d.year, d.month, d.day);
-        zdate expected = rec;
-        expected.valid = 1;
-        expected.error = ERR_NONE;
-        expected.day_of_cycle = d.day_of_cycle;
-        expected.jdn = d.jdn;
-        EXPECT_EQ(zdate_to_jdn(&rec), d.jdn);
-        EXPECT_EQ(rec, expected);
+        const zdate rec = record_of(d.cycle, d.year, d.month, d.day);
+        EXPECT_TRUE(
+            yields_and_leaves(zdate_to_jdn, rec, d.jdn, converted(rec, d.day_of_cycle, d.jdn)));
     }
 }
 
@@ -61,8 +56,8 @@ TEST(JdnToZdate, StatedDays) {
         zdate rec = sentinel_record();
         rec.jdn = d.jdn;
         const zdate expected{d.cycle, d.year, d.month, d.day, 1, ERR_NONE, d.day_of_cycle, d.jdn};
-        EXPECT_EQ(jdn_to_zdate(&rec), d.month_length) << "JDN " << d.jdn;
-        EXPECT_EQ(rec, expected);
+        EXPECT_TRUE(yields_and_leaves(jdn_to_zdate, rec, d.month_length, expected))
+            << "JDN " << d.jdn;
     }
 }
 
@@ -79,14 +74,10 @@ TEST(JdnToZdate, FarJdnsAreValidDatesOutsideTheCycleRange) {
         rec.error = ERR_DAY_RANGE;
         rec.jdn = d.jdn;
         const zdate expected{d.cycle, d.year, d.month, d.day, 1, ERR_NONE, d.day_of_cycle, d.jdn};
-        EXPECT_EQ(jdn_to_zdate(&rec), d.month_length);
-        EXPECT_EQ(rec, expected);
-        // The conversion back refuses the cycle and keeps the day count.
+        EXPECT_TRUE(yields_and_leaves(jdn_to_zdate, rec, d.month_length, expected));
+        // The conversion back refuses the cycle and keeps the day count and the JDN.
         if (d.cycle > MAX_CYCLE || d.cycle < -MAX_CYCLE) {
-            zdate back = rec;
-            EXPECT_EQ(zdate_to_jdn(&back), 0);
-            EXPECT_EQ(back.error, ERR_CYCLE_RANGE);
-            EXPECT_EQ(back.jdn, d.jdn);
+            EXPECT_TRUE(refuses(zdate_to_jdn, expected, ERR_CYCLE_RANGE));
         }
     }
 }
@@ -113,29 +104,23 @@ TEST(ZdateToJdn, CycleOutOfRangeComesFirstAndKeepsEverything) {
                            record_of(3301, 0, 14, 0),    record_of(-3301, 1, 13, 99),
                            record_of(9999, 0, 14, 1),    record_of(INT32_MIN, 1, 1, 1),
                            record_of(INT32_MAX, 1, 1, 1)};
-    for (zdate rec : dates) {
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = ERR_CYCLE_RANGE;
-        EXPECT_EQ(zdate_to_jdn(&rec), 0);
-        EXPECT_EQ(rec, expected);
-    }
+    for (const zdate &rec : dates) EXPECT_TRUE(refuses(zdate_to_jdn, rec, ERR_CYCLE_RANGE));
 }
 
 TEST(ZdateToJdn, RefusedDateClearsJdnAndKeepsDayOfCycle) {
-    const Day table[] = {
-        {0, 0, 1, 1, 0, 0, ERR_YEAR_RANGE},   {0, 0, 14, 1, 0, 0, ERR_YEAR_RANGE},
-        {0, 1, 1, 30, 0, 0, ERR_DAY_RANGE},   {0, 2, 1, 29, 0, 0, ERR_DAY_RANGE},
-        {0, 1, 13, 1, 0, 0, ERR_NO_MONTH_13}, {5, 1, 14, 1, 0, 0, ERR_MONTH_RANGE},
+    struct Refusal {
+        zdate rec;
+        std::int32_t error;
     };
-    for (const auto &d : table) {
-        zdate rec = record_of(d.cycle, d.year, d.month, d.day);
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = d.month_length;  // the expected status
+    const Refusal table[] = {
+        {record_of(0, 0, 1, 1), ERR_YEAR_RANGE},   {record_of(0, 0, 14, 1), ERR_YEAR_RANGE},
+        {record_of(0, 1, 1, 30), ERR_DAY_RANGE},   {record_of(0, 2, 1, 29), ERR_DAY_RANGE},
+        {record_of(0, 1, 13, 1), ERR_NO_MONTH_13}, {record_of(5, 1, 14, 1), ERR_MONTH_RANGE},
+    };
+    for (const auto &row : table) {
+        zdate expected = refused(row.rec, row.error);
         expected.jdn = 0;
-        EXPECT_EQ(zdate_to_jdn(&rec), 0);
-        EXPECT_EQ(rec, expected);
+        EXPECT_TRUE(yields_and_leaves(zdate_to_jdn, row.rec, 0, expected));
     }
 }
 
@@ -143,11 +128,7 @@ TEST(DayOfCycleToZdate, CountsOutOfRangeAreRefused) {
     for (std::int32_t count : {0, -5, 616895, INT32_MIN, INT32_MAX}) {
         zdate rec = sentinel_record();
         rec.day_of_cycle = count;
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = ERR_DAY_OF_CYCLE_RANGE;
-        EXPECT_EQ(day_of_cycle_to_zdate(&rec), 0);
-        EXPECT_EQ(rec, expected);
+        EXPECT_TRUE(refuses(day_of_cycle_to_zdate, rec, ERR_DAY_OF_CYCLE_RANGE)) << count;
     }
 }
 
@@ -163,18 +144,27 @@ TEST(DayOfCycleToZdate, StatedCounts) {
         expected.year = d.year;
         expected.month = d.month;
         expected.day = d.day;
-        expected.valid = 1;
-        expected.error = ERR_NONE;
-        EXPECT_EQ(day_of_cycle_to_zdate(&rec), d.month_length) << "count " << d.day_of_cycle;
-        EXPECT_EQ(rec, expected);
+        EXPECT_TRUE(
+            yields_and_leaves(day_of_cycle_to_zdate, rec, d.month_length, accepted(expected)))
+            << "count " << d.day_of_cycle;
     }
 }
 
-TEST(DaysBeforeYear, FirstAndLastYears) {
-    EXPECT_EQ(days_before_year(1), 0);
-    EXPECT_EQ(days_before_year(2), 354);
-    EXPECT_EQ(days_before_year(3), 354 + 382);
-    EXPECT_EQ(days_before_year(1690), CYCLE_DAYS);
+// The days before the first years and through the last: year 1 has 354 days,
+// year 2 382.
+TEST(ZdateToDayOfCycle, FirstDaysOfYearsAndTheLastDay) {
+    const Day table[] = {
+        {0, 1, 1, 1, 1, 0, 0},
+        {0, 2, 1, 1, 354 + 1, 0, 0},
+        {0, 3, 1, 1, 354 + 382 + 1, 0, 0},
+        {0, 1689, 13, 29, 616894, 0, 0},
+    };
+    for (const auto &d : table) {
+        const zdate rec = record_of(d.cycle, d.year, d.month, d.day);
+        zdate expected = accepted(rec);
+        expected.day_of_cycle = d.day_of_cycle;
+        EXPECT_TRUE(yields_and_leaves(zdate_to_day_of_cycle, rec, d.day_of_cycle, expected));
+    }
     EXPECT_EQ(epoch_jdn(), -829029);
 }
 

@@ -93,12 +93,8 @@ TEST(MonthLengths, RefusalsInOrderWriteOnlyValidAndError) {
         {1, 13, 1, ERR_NO_MONTH_13},        {10, 13, 1, ERR_NO_MONTH_13},
     };
     for (const auto &row : table) {
-        zdate rec = record_of(0, row.year, row.month, row.day);
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = row.error;
-        EXPECT_EQ(zmonth_length(&rec), 0);
-        EXPECT_EQ(rec, expected) << "year " << row.year << " month " << row.month;
+        EXPECT_TRUE(refuses(zmonth_length, record_of(0, row.year, row.month, row.day), row.error))
+            << "year " << row.year << " month " << row.month;
     }
 }
 
@@ -109,8 +105,7 @@ TEST(MonthLengths, SuccessStoresErrorZeroAndLeavesValidAlone) {
         rec.error = ERR_DAY_RANGE;
         zdate expected = rec;
         expected.error = ERR_NONE;
-        EXPECT_EQ(zmonth_length(&rec), 29);
-        EXPECT_EQ(rec, expected);
+        EXPECT_TRUE(yields_and_leaves(zmonth_length, rec, 29, expected));
     }
 }
 
@@ -129,12 +124,10 @@ TEST(Validation, AcceptsAndRefusesDaysAtTheMonthBounds) {
         {2, 13, 30, false},       {1689, 13, 29, true}, {1689, 13, 30, false},
     };
     for (const auto &row : table) {
-        zdate rec = record_of(0, row.year, row.month, row.day);
-        zdate expected = rec;
-        expected.valid = row.valid ? 1 : 0;
-        expected.error = row.valid ? ERR_NONE : ERR_DAY_RANGE;
-        EXPECT_EQ(validate_zdate(&rec), row.valid ? 1 : 0);
-        EXPECT_EQ(rec, expected) << row.year << "-" << row.month << "-" << row.day;
+        const zdate rec = record_of(0, row.year, row.month, row.day);
+        const zdate expected = row.valid ? accepted(rec) : refused(rec, ERR_DAY_RANGE);
+        EXPECT_TRUE(yields_and_leaves(validate_zdate, rec, row.valid ? 1 : 0, expected))
+            << row.year << "-" << row.month << "-" << row.day;
     }
 }
 
@@ -144,12 +137,8 @@ TEST(Validation, ReportsTheFirstFaultInOrder) {
         {10, 13, 0, ERR_NO_MONTH_13}, {1, 13, 40, ERR_NO_MONTH_13}, {1, 1, 30, ERR_DAY_RANGE},
     };
     for (const auto &row : table) {
-        zdate rec = record_of(0, row.year, row.month, row.day);
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = row.error;
-        EXPECT_EQ(validate_zdate(&rec), 0);
-        EXPECT_EQ(rec, expected) << row.year << "-" << row.month << "-" << row.day;
+        EXPECT_TRUE(refuses(validate_zdate, record_of(0, row.year, row.month, row.day), row.error))
+            << row.year << "-" << row.month << "-" << row.day;
     }
 }
 
@@ -157,11 +146,7 @@ TEST(Validation, GoodDateClearsAStaleStatus) {
     zdate rec = record_of(0, 540, 13, 29);
     rec.valid = 0;
     rec.error = ERR_CE_RANGE;
-    zdate expected = rec;
-    expected.valid = 1;
-    expected.error = ERR_NONE;
-    EXPECT_EQ(validate_zdate(&rec), 1);
-    EXPECT_EQ(rec, expected);
+    EXPECT_TRUE(yields_and_leaves(validate_zdate, rec, 1, accepted(rec)));
 }
 
 // The lengths of years 1 to 1689 add up to the cycle, by the month lengths alone.

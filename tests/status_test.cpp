@@ -6,12 +6,8 @@ using zun::engine::set_error;
 
 TEST(SetError, StoresTheCodeClearsValidAndWritesNothingElse) {
     for (std::int32_t code : {ERR_YEAR_RANGE, ERR_DAY_RANGE, ERR_CYCLE_RANGE, ERR_CE_RANGE}) {
-        zdate rec = sentinel_record();
-        zdate expected = rec;
-        expected.valid = 0;
-        expected.error = code;
-        EXPECT_EQ(set_error(&rec, code), 0);
-        EXPECT_EQ(rec, expected);
+        const auto set_code = [code](zdate *rec) { return set_error(rec, code); };
+        EXPECT_TRUE(refuses(set_code, sentinel_record(), code));
     }
 }
 

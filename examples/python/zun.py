@@ -29,21 +29,41 @@ import operator
 import os
 import sys
 
-__all__ = ["ZDate", "Library", "ZunError", "STATUS_NAMES"]
+__all__ = ["ZDate", "Library", "ZunError", "STATUS_LIST", "STATUS_NAMES", "STATUS_MESSAGES"]
 
-# Status codes stored in ZDate.error, as in zun.h (5, 7 and 11 are unused).
-ERR_NONE = 0
-ERR_YEAR_RANGE = 1
-ERR_MONTH_RANGE = 2
-ERR_NO_MONTH_13 = 3
-ERR_DAY_RANGE = 4
-ERR_CYCLE_RANGE = 6
-ERR_DAY_OF_CYCLE_RANGE = 8
-ERR_EMPTY_TEXT = 9
-ERR_SEPARATOR_COUNT = 10
-ERR_CE_RANGE = 12
+# The status codes stored in ZDate.error, as zun.h lists them (ZUN_STATUS_LIST):
+# value, name, short message (5, 7 and 11 are unused). Each name is also a
+# constant of this module (zun.ERR_DAY_RANGE == 4). The tests compare this copy
+# with the header.
+STATUS_LIST = (
+    (0, "ERR_NONE", "no error"),
+    (1, "ERR_YEAR_RANGE", "year out of range (1 to 1689)"),
+    (2, "ERR_MONTH_RANGE", "month out of range (1 to 13)"),
+    (3, "ERR_NO_MONTH_13", "no month 13 in a short year"),
+    (4, "ERR_DAY_RANGE", "day out of range for the month"),
+    (6, "ERR_CYCLE_RANGE", "cycle out of range (-3300 to 3300)"),
+    (8, "ERR_DAY_OF_CYCLE_RANGE", "day of cycle out of range (1 to 616894)"),
+    (9, "ERR_EMPTY_TEXT", "empty date text"),
+    (10, "ERR_SEPARATOR_COUNT", "date text needs two to four '-'"),
+    (12, "ERR_CE_RANGE", "no Gregorian date for this day"),
+)
+globals().update((name, value) for value, name, _ in STATUS_LIST)
+STATUS_NAMES = {value: name for value, name, _ in STATUS_LIST}
+STATUS_MESSAGES = {value: message for value, _, message in STATUS_LIST}
 
-STATUS_NAMES = {value: name for name, value in globals().items() if name.startswith("ERR_")}
+# The bounds of the interface, as zun.h defines them (ZUN_CYCLE_YEARS is
+# CYCLE_YEARS here, and so on); the tests compare them with the header.
+CYCLE_YEARS = 1689  # years of a cycle, numbered 1 to 1689
+MAX_MONTH = 13  # months 1 to 12, and 13 in a long year
+CYCLE_DAYS = 616894  # days of a cycle
+MAX_CYCLE = 3300  # zdate_to_jdn takes cycles -3300 to 3300
+EPOCH_JDN = -829029  # JDN of year 1, month 1, day 1 of cycle 0
+DEFAULT_CYCLE = 5  # the cycle of a date text that names none
+MIN_JDN = -2036579229  # JDN of the first day of cycle -3300
+MAX_JDN = 2035538064  # JDN of the last day of cycle 3300
+FIRST_CE_JDN = -32044  # JDN of 1 March -4800, the first Gregorian date
+MIN_SEPARATORS = 2  # '-' in a date text: year-month-day ...
+MAX_SEPARATORS = 4  # ... to -cycle-year-month-day
 
 _INT32_MIN, _INT32_MAX = -(2 ** 31), 2 ** 31 - 1
 
@@ -69,7 +89,8 @@ class ZunError(ValueError):
         self.code = code
         self.name = STATUS_NAMES.get(code, "status %d" % code)
         self.rec = rec
-        super().__init__("%s: %s" % (what, self.name))
+        message = STATUS_MESSAGES.get(code)
+        super().__init__("%s: %s" % (what, self.name) + (" (%s)" % message if message else ""))
 
 
 def _int32(value, what):

@@ -1,7 +1,7 @@
-// The package against the native library: the values that zun_js_expected
-// wrote (ZUN_JS_EXPECTED) for every day of cycle 5 and across the cycle
-// boundaries, a table of dates, the years and the date texts; then the stated
-// values, every status and the argument errors.
+// The package against the shared fixture of expected values (ZUN_FIXTURE),
+// its copies of zun.h's status list and bounds against the header
+// (ZUN_HEADER), every day of cycle 5 there and back; then the stated values,
+// every status and the argument errors.
 // Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -9,26 +9,55 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-for (const name of ['ZUN_JS_PACKAGE', 'ZUN_JS_EXPECTED']) {
+for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_HEADER']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
-const { parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, ZunError, status } = zun;
+const { parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, ZunError, status, bounds } = zun;
 
-const expected = { day: [], date: [], year: [], text: [] };
-for (const line of readFileSync(process.env.ZUN_JS_EXPECTED, 'utf8').split('\n')) {
-  if (line === '') continue;
-  const [kind, ...fields] = line.split(' ');
-  expected[kind].push(kind === 'text' ? fields : fields.map(Number));
+// The fixture: tab-separated, '#' comments, a header line naming the columns,
+// '-' for a column that the kind of row leaves empty.
+function fixtureValue(column, text) {
+  if (text === '-') return undefined;
+  switch (column) {
+    case 'kind':
+    case 'status':
+      return text;
+    case 'text':
+      return JSON.parse(text);
+    case 'gregorian': {
+      if (text === 'none') return null;
+      const [, year, month, day] = /^([+-]?\d+)-(\d\d)-(\d\d)$/.exec(text);
+      return { year: Number(year), month: Number(month), day: Number(day) };
+    }
+    case 'month_length':
+      return text.startsWith('ERR_') ? text : Number(text);
+    default:
+      return Number(text);
+  }
 }
 
-// Runs fn and returns its result, or the status of the ZunError it threw.
+const fixture = [];
+let columns;
+readFileSync(process.env.ZUN_FIXTURE, 'utf8').split('\n').forEach((line, index) => {
+  if (line === '' || line.startsWith('#')) return;
+  const fields = line.split('\t');
+  if (!columns) {
+    columns = fields;
+    return;
+  }
+  assert.equal(fields.length, columns.length, `dates.tsv line ${index + 1}`);
+  fixture.push(Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]));
+});
+const rows = (kind) => fixture.filter((row) => row.kind === kind);
+
+// Runs fn and returns the status name of its outcome with its result.
 function outcome(fn) {
   try {
-    return { status: 0, value: fn() };
+    return { code: 'ERR_NONE', value: fn() };
   } catch (error) {
     if (!(error instanceof ZunError)) throw error;
-    return { status: error.status, code: error.code };
+    return { code: error.code };
   }
 }
 
@@ -46,73 +75,114 @@ function differences() {
   };
 }
 
-const sameDate = (a, b) => a.cycle === b.cycle && a.year === b.year && a.month === b.month && a.day === b.day;
-const sameGregorian = (a, b) => a.year === b.year && a.month === b.month && a.day === b.day;
 const show = (value) => JSON.stringify(value);
+const dateOf = ({ cycle, year, month, day }) => ({ cycle, year, month, day });
 
-test('every day of cycle 5 and across the cycle boundaries gives what the native library gives', () => {
-  assert.ok(expected.day.length > 616894, 'the expected values hold a whole cycle');
+// Compares an outcome with the status and, on success, the value expected.
+function expectOutcome(diff, what, got, code, value) {
+  const want = code === 'ERR_NONE' ? { code, value } : { code };
+  diff.check(show(got) === show(want), () => `${what} = ${show(got)}, expected ${show(want)}`);
+}
+
+test('the days of the fixture convert as it says, each way', () => {
   const diff = differences();
-  for (const [jdn, cycle, year, month, day, length, long, jdnStatus, jdnBack, ceStatus, ceYear, ceMonth, ceDay] of expected.day) {
-    const date = { cycle, year, month, day };
-    const got = fromJdn(jdn);
-    diff.check(sameDate(got, date), () => `fromJdn(${jdn}) = ${show(got)}, native ${show(date)}`);
-    const gotLength = monthLength(date);
-    diff.check(gotLength === length, () => `monthLength(${show(date)}) = ${gotLength}, native ${length}`);
-    diff.check(isLongYear(year) === (long === 1), () => `isLongYear(${year}), native ${long}`);
-
-    const back = outcome(() => toJdn(date));
-    diff.check(back.status === jdnStatus && (jdnStatus !== 0 || back.value === jdnBack),
-      () => `toJdn(${show(date)}) = ${show(back)}, native status ${jdnStatus} JDN ${jdnBack}`);
-    // The native library itself: there and back again.
-    diff.check(jdnStatus !== 0 || jdnBack === jdn, () => `native: JDN ${jdn} comes back as ${jdnBack}`);
-
-    const ce = outcome(() => toGregorian(date));
-    const gregorian = { year: ceYear, month: ceMonth, day: ceDay };
-    diff.check(ce.status === ceStatus && (ceStatus !== 0 || sameGregorian(ce.value, gregorian)),
-      () => `toGregorian(${show(date)}) = ${show(ce)}, native status ${ceStatus} ${show(gregorian)}`);
-    if (ceStatus === 0) {
+  for (const row of rows('day')) {
+    const date = dateOf(row);
+    const at = `line ${row.line}:`;
+    expectOutcome(diff, `${at} fromJdn(${row.jdn})`, outcome(() => fromJdn(row.jdn)), 'ERR_NONE', date);
+    expectOutcome(diff, `${at} toJdn(${show(date)})`, outcome(() => toJdn(date)), row.status, row.jdn);
+    // No Gregorian date before 1 March -4800: toGregorian refuses the day.
+    const ceCode = row.status === 'ERR_NONE' && row.gregorian === null ? 'ERR_CE_RANGE' : row.status;
+    expectOutcome(diff, `${at} toGregorian(${show(date)})`, outcome(() => toGregorian(date)), ceCode, row.gregorian);
+    if (row.gregorian !== null) {
       // fromGregorian counts days by its own rule: it must land on the same day.
+      expectOutcome(diff, `${at} fromGregorian(${show(row.gregorian)})`, outcome(() => fromGregorian(row.gregorian)),
+        row.status, date);
+    }
+    expectOutcome(diff, `${at} monthLength(${show(date)})`, outcome(() => monthLength(date)), 'ERR_NONE',
+      row.month_length);
+    diff.check(isLongYear(row.year) === (row.long_year === 1), () => `${at} isLongYear(${row.year})`);
+    const text = `${row.cycle}-${row.year}-${row.month}-${row.day}`;
+    expectOutcome(diff, `${at} parse(${show(text)})`, outcome(() => parse(text)), 'ERR_NONE', date);
+  }
+  diff.done();
+});
+
+test('the refused dates of the fixture are refused with its codes', () => {
+  const diff = differences();
+  for (const row of rows('date')) {
+    const date = dateOf(row);
+    const at = `line ${row.line}:`;
+    expectOutcome(diff, `${at} toJdn(${show(date)})`, outcome(() => toJdn(date)), row.status);
+    expectOutcome(diff, `${at} toGregorian(${show(date)})`, outcome(() => toGregorian(date)), row.status);
+    const length = row.month_length;
+    expectOutcome(diff, `${at} monthLength(${show(date)})`, outcome(() => monthLength(date)),
+      typeof length === 'number' ? 'ERR_NONE' : length, length);
+    diff.check(isLongYear(row.year) === (row.long_year === 1), () => `${at} isLongYear(${row.year})`);
+  }
+  diff.done();
+});
+
+test('the date texts of the fixture read as it says', () => {
+  const diff = differences();
+  for (const row of rows('text')) {
+    expectOutcome(diff, `line ${row.line}: parse(${show(row.text)})`, outcome(() => parse(row.text)), row.status,
+      dateOf(row));
+  }
+  diff.done();
+});
+
+test('the status names and messages and the bounds are those of zun.h', () => {
+  const header = readFileSync(process.env.ZUN_HEADER, 'utf8');
+  // The lines X(value, NAME, "message") of ZUN_STATUS_LIST.
+  const list = [...header.matchAll(/^\s*X\((\d+), (ERR_\w+), ("(?:[^"\\]|\\.)*")\)/gm)]
+    .map(([, value, name, message]) => [Number(value), name, JSON.parse(message)]);
+  assert.ok(list.length >= 10, 'the status list of zun.h');
+  assert.deepEqual(Object.entries(status).map(([name, value]) => [value, name, new ZunError(value).message]), list);
+  // Every numeric ZUN_ macro but the version is a bound.
+  const defined = [...header.matchAll(/^#define ZUN_(\w+) +(?:(-?\d+)|\((-?\d+)\))\s/gm)]
+    .filter(([, name]) => !name.startsWith('VERSION_'))
+    .map(([, name, plain, parenthesized]) => [name, Number(plain ?? parenthesized)]);
+  assert.ok(defined.length >= 11, 'the bounds of zun.h');
+  assert.deepEqual({ ...bounds }, Object.fromEntries(defined));
+});
+
+test('every day of cycle 5 and the first and last Gregorian days convert there and back', () => {
+  const diff = differences();
+  const cycle5 = bounds.EPOCH_JDN + 5 * bounds.CYCLE_DAYS;
+  const ranges = [
+    [cycle5 - 400, cycle5 + bounds.CYCLE_DAYS + 400],
+    [bounds.FIRST_CE_JDN, bounds.FIRST_CE_JDN + 800],
+    [bounds.MAX_JDN - 800, bounds.MAX_JDN + 1],
+  ];
+  for (const [first, end] of ranges) {
+    for (let jdn = first; jdn < end; ++jdn) {
+      const date = fromJdn(jdn);
+      const back = toJdn(date);
+      diff.check(back === jdn, () => `toJdn(fromJdn(${jdn})) = ${back}`);
+      const gregorian = toGregorian(date);
       const from = fromGregorian(gregorian);
-      diff.check(sameDate(from, date), () => `fromGregorian(${show(gregorian)}) = ${show(from)}, native ${show(date)}`);
+      diff.check(show(from) === show(date),
+        () => `fromGregorian(${show(gregorian)}) = ${show(from)}, not ${show(date)}`);
     }
   }
   diff.done();
 });
 
-test('a table of dates, valid and not, gives the native results and statuses', () => {
-  const diff = differences();
-  for (const [cycle, year, month, day, jdnStatus, jdn, ceStatus, ceYear, ceMonth, ceDay, lengthStatus, length] of expected.date) {
-    const date = { cycle, year, month, day };
-    const j = outcome(() => toJdn(date));
-    diff.check(j.status === jdnStatus && (jdnStatus !== 0 || j.value === jdn),
-      () => `toJdn(${show(date)}) = ${show(j)}, native ${jdnStatus} ${jdn}`);
-    const ce = outcome(() => toGregorian(date));
-    diff.check(ce.status === ceStatus && (ceStatus !== 0 || sameGregorian(ce.value, { year: ceYear, month: ceMonth, day: ceDay })),
-      () => `toGregorian(${show(date)}) = ${show(ce)}, native ${ceStatus} ${ceYear}-${ceMonth}-${ceDay}`);
-    const m = outcome(() => monthLength(date));
-    diff.check(m.status === lengthStatus && (lengthStatus !== 0 || m.value === length),
-      () => `monthLength(${show(date)}) = ${show(m)}, native ${lengthStatus} ${length}`);
-  }
-  diff.done();
-  // The table reaches every status that these three operations store.
-  const seen = new Set(expected.date.flatMap((row) => [row[4], row[6], row[10]]));
-  assert.deepEqual([...seen].sort((a, b) => a - b), [0, 1, 2, 3, 4, 6, 12]);
-});
-
-test('isLongYear answers as the native library for every year of the cycle and beyond it', () => {
-  for (const [year, long] of expected.year) assert.equal(isLongYear(year), long === 1, `year ${year}`);
-});
-
-test('date texts, passed as UTF-8, read as the native library reads their bytes', () => {
-  const decoder = new TextDecoder('utf-8', { fatal: true });
-  for (const [hex, statusText, ...fields] of expected.text) {
-    const bytes = hex === '-' ? new Uint8Array() : Uint8Array.from(hex.match(/../g), (h) => parseInt(h, 16));
-    const text = decoder.decode(bytes);
-    const result = outcome(() => parse(text));
-    const [cycle, year, month, day] = fields.map(Number);
-    assert.equal(result.status, Number(statusText), `parse(${show(text)})`);
-    if (result.status === 0) assert.deepEqual(result.value, { cycle, year, month, day }, `parse(${show(text)})`);
+test('texts with characters beyond ASCII reach the engine as UTF-8', () => {
+  // Cut to 8 bits, U+012D and U+0130 would read as '-' and '0'.
+  const cases = [
+    ['540-1-1\u012d', { cycle: 5, year: 540, month: 1, day: 1 }],
+    ['540-1-1\u0130', { cycle: 5, year: 540, month: 1, day: 1 }],
+    ['540\u00e9-1-1', { cycle: 5, year: 540, month: 1, day: 1 }],
+    ['540-1-1\u{1f4c5}', { cycle: 5, year: 540, month: 1, day: 1 }],
+    ['\u012d540-1-1', 'ERR_YEAR_RANGE'],
+    ['\u2014540-1-1', 'ERR_YEAR_RANGE'],
+  ];
+  for (const [text, expected] of cases) {
+    const got = outcome(() => parse(text));
+    assert.deepEqual(got, typeof expected === 'string' ? { code: expected } : { code: 'ERR_NONE', value: expected },
+      show(text));
   }
 });
 
@@ -196,10 +266,6 @@ test('every status is a ZunError with its name and number', () => {
   // The day count of a cycle is checked inside the engine only; no call
   // reaches it, but its status still has a name.
   assert.equal(new ZunError(8).code, 'ERR_DAY_OF_CYCLE_RANGE');
-  assert.deepEqual(status, {
-    ERR_NONE: 0, ERR_YEAR_RANGE: 1, ERR_MONTH_RANGE: 2, ERR_NO_MONTH_13: 3, ERR_DAY_RANGE: 4,
-    ERR_CYCLE_RANGE: 6, ERR_DAY_OF_CYCLE_RANGE: 8, ERR_EMPTY_TEXT: 9, ERR_SEPARATOR_COUNT: 10, ERR_CE_RANGE: 12,
-  });
 });
 
 test('a value of the wrong type is a TypeError, a number out of range a RangeError', () => {

@@ -20,13 +20,13 @@ constexpr std::int64_t SHIFT_TO_MARCH_4800 = 68569;
 constexpr std::int64_t MONTH_STEP_SHIFT = 31;    // the month step counts days from 1 March, + 31
 constexpr std::int64_t JANUARY_FROM_MARCH = 11;  // January is month 11 counted from March
 
-}  // namespace
-
-std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_t *ce_month,
-                            std::int32_t *ce_day) {
-    // Before 1 March -4800 the steps give no date; refusing by the JDN itself
-    // is the same as refusing year < -4800 or (-4800, month <= 2) after them.
-    if (jdn < FIRST_CE_JDN) return 0;
+// The steps, from a JDN of FIRST_CE_JDN or later to its proleptic Gregorian
+// year (astronomical), month and day.
+struct CeDate {
+    std::int64_t year, month, day;
+    constexpr bool operator==(const CeDate &) const = default;
+};
+constexpr CeDate ce_date_of(std::int32_t jdn) {
     std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;      // [36525, 2147552216]
     const std::int64_t n = 4 * l / DAYS_400_YEARS;                 // centuries since March -4900
     l -= (DAYS_400_YEARS * n + 3) / 4;                             // day of the century: [0, 36524]
@@ -37,9 +37,26 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
     l = j / JANUARY_FROM_MARCH;                                    // 1 for January and February
     const std::int64_t month = j + 2 - 12 * l;                     // [1, 12]
     const std::int64_t year = 100 * (n - 49) + i + l;              // [-4800, 5874898]
-    *ce_year = static_cast<std::int32_t>(year);
-    *ce_month = static_cast<std::int32_t>(month);
-    *ce_day = static_cast<std::int32_t>(day);
+    return {year, month, day};
+}
+
+// Where the steps begin: FIRST_CE_JDN is 1 March -4800 by the steps themselves.
+constexpr CeDate MARCH_1_OF_MINUS_4800 = {-4800, 3, 1};
+static_assert(ce_date_of(FIRST_CE_JDN) == MARCH_1_OF_MINUS_4800,
+              "FIRST_CE_JDN is not 1 March -4800 by the steps");
+static_assert(ZUN_FIRST_CE_JDN == FIRST_CE_JDN, "ZUN_FIRST_CE_JDN disagrees with FIRST_CE_JDN");
+
+}  // namespace
+
+std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_t *ce_month,
+                            std::int32_t *ce_day) {
+    // Before 1 March -4800 the steps give no date; refusing by the JDN itself
+    // is the same as refusing year < -4800 or (-4800, month <= 2) after them.
+    if (jdn < FIRST_CE_JDN) return 0;
+    const CeDate date = ce_date_of(jdn);
+    *ce_year = static_cast<std::int32_t>(date.year);
+    *ce_month = static_cast<std::int32_t>(date.month);
+    *ce_day = static_cast<std::int32_t>(date.day);
     return 1;
 }
 

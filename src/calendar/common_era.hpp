@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
-#include "rules.hpp"  // FIRST_CE_JDN
+#include "zun.h"
 
 namespace zun::engine {
+
+// The earliest JDN given a Gregorian date: 1 March of year -4800, where the
+// steps of the conversion begin.
+inline constexpr std::int32_t FIRST_CE_JDN = -32044;
 
 // Writes the proleptic Gregorian year (astronomical), month and day of jdn
 // and yields 1; yields 0 and writes nothing for a JDN below FIRST_CE_JDN.

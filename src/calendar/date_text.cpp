@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "rules.hpp"
+#include "rules.hpp"  // validate_zdate
 #include "status.hpp"
 #include "zun.h"
 
@@ -16,6 +16,9 @@ constexpr char SEPARATOR = '-';
 constexpr std::int32_t MIN_SEPARATORS = 2;    // year-month-day
 constexpr std::int32_t MAX_SEPARATORS = 4;    // -cycle-year-month-day
 constexpr std::int32_t CYCLE_SEPARATORS = 3;  // cycle-year-month-day
+static_assert(ZUN_MIN_SEPARATORS == MIN_SEPARATORS && ZUN_MAX_SEPARATORS == MAX_SEPARATORS,
+              "ZUN_MIN_SEPARATORS or ZUN_MAX_SEPARATORS disagrees with the forms of a date text");
+static_assert(ZUN_DEFAULT_CYCLE == DEFAULT_CYCLE, "ZUN_DEFAULT_CYCLE disagrees with DEFAULT_CYCLE");
 
 // White space is exactly tab, line feed, vertical tab, form feed, carriage
 // return and space; digits exactly '0' to '9'. Bytes 128 to 255 are neither.

@@ -7,6 +7,9 @@
 
 namespace zun::engine {
 
+// The cycle of a date text that names no cycle (it begins on JDN 2255441).
+inline constexpr std::int32_t DEFAULT_CYCLE = 5;
+
 // Reads the numbers of text into rec's cycle, year, month and day and
 // validates them; 1 for a valid date, else 0. A null rec yields 0 and writes
 // nothing; a null text reads as the empty text.

@@ -7,12 +7,12 @@
 
 namespace zun::engine {
 
+// Cycles on the JDN line: cycle q begins on JDN EPOCH_JDN + q * CYCLE_DAYS.
+inline constexpr std::int32_t EPOCH_JDN = -829029;  // day 1 of month 1 of year 1 of cycle 0
+inline constexpr std::int32_t MAX_CYCLE = 3300;     // conversions to JDN accept -3300 to 3300
+
 // The JDN of day 1 of year 1 of cycle 0; the one place the epoch is read.
 std::int32_t epoch_jdn();
-
-// Days of the cycle before year `year` (1 to CYCLE_YEARS + 1), counted from
-// the rules without visiting the years: [0, CYCLE_DAYS].
-std::int32_t days_before_year(std::int32_t year);
 
 // Validates rec and stores its day within the cycle in day_of_cycle; yields
 // that count (1 to CYCLE_DAYS), or 0 when the date is refused.

@@ -1,37 +1,65 @@
-// Year kinds, month lengths and the validation of a date.
+// Year kinds, month lengths and the validation of a date; the cycle as the
+// rules give it, checked against the stated figures.
 #include "rules.hpp"
-
-#include <charconv>
-#include <limits>
 
 #include "status.hpp"
 
 namespace zun::engine {
+namespace {
 
-std::int32_t digit_sum(std::int32_t year) {
-    // The year as decimal text, the same text "%ld" gives for years 1 to 1689:
-    // no sign, no leading zero. std::to_chars follows no locale and allocates
-    // nothing. A sign and ten digits hold any 32-bit value.
-    constexpr int TEXT_SIZE = std::numeric_limits<std::int32_t>::digits10 + 2;  // 11
-    char text[TEXT_SIZE];
-    const char *const end = std::to_chars(text, text + sizeof text, year).ptr;
-    std::int32_t sum = 0;
-    for (const char *c = text; c != end; ++c) sum += *c - '0';
-    return sum;
+// The cycle counted year by year and month by month from the rules: the
+// walk that the description of the calendar gives, done once, at compile time.
+constexpr std::size_t STATED_LENGTHS = sizeof CYCLE_YEAR_LENGTHS / sizeof(YearLengthCount);
+struct CycleCount {
+    std::int32_t days, months, long_years;
+    std::int32_t of_length[STATED_LENGTHS];  // years of each stated length
+    std::int32_t of_other_length;            // years of a length not stated
+};
+constexpr CycleCount count_cycle() {
+    CycleCount c{};
+    for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
+        const std::int32_t leap = leap_month_days(year);
+        const std::int32_t length = days_of_year(leap);
+        c.days += length;
+        c.months += months_of_year(leap);
+        c.long_years += leap == SHORT_YEAR ? 0 : 1;
+        std::size_t i = 0;
+        while (i < STATED_LENGTHS && CYCLE_YEAR_LENGTHS[i].days != length) ++i;
+        if (i < STATED_LENGTHS) {
+            ++c.of_length[i];
+        } else {
+            ++c.of_other_length;
+        }
+    }
+    return c;
+}
+constexpr CycleCount COUNTED = count_cycle();
+
+constexpr bool year_lengths_as_stated() {
+    for (std::size_t i = 0; i < STATED_LENGTHS; ++i) {
+        if (COUNTED.of_length[i] != CYCLE_YEAR_LENGTHS[i].years) return false;
+    }
+    return COUNTED.of_other_length == 0;
 }
 
-std::int32_t leap_month_days(std::int32_t year) {
-    if (year < FIRST_YEAR || year > CYCLE_YEARS) return NO_YEAR;
-    if (year % DIVISOR_3 == 0 && year % DIVISOR_9 == 0) return DIV9_DAYS;
-    if (year % DIVISOR_3 == 0) return DIV3_DAYS;
-    // No multiple of 3 has one of the digit sums below (a number and its digit
-    // sum leave the same remainder by 3), so each year meets exactly one rule.
-    const std::int32_t sum = digit_sum(year);
-    if (sum == DIGIT_SUM_A) return DIGIT_SUM_A_DAYS;
-    if (sum == DIGIT_SUM_B) return DIGIT_SUM_B_DAYS;
-    if (sum == DIGIT_SUM_C) return DIGIT_SUM_C_DAYS;
-    return SHORT_YEAR;
-}
+static_assert(
+    COUNTED.days == CYCLE_DAYS,
+    "CYCLE_DAYS disagrees with the days of years 1 to CYCLE_YEARS counted from the rules");
+static_assert(COUNTED.months == CYCLE_MONTHS,
+              "CYCLE_MONTHS disagrees with the months of the cycle counted from the rules");
+static_assert(COUNTED.long_years == CYCLE_LONG_YEARS,
+              "CYCLE_LONG_YEARS disagrees with the long years counted from the rules");
+static_assert(CYCLE_LONG_YEARS + CYCLE_SHORT_YEARS == CYCLE_YEARS,
+              "CYCLE_LONG_YEARS and CYCLE_SHORT_YEARS do not add up to CYCLE_YEARS");
+static_assert(year_lengths_as_stated(),
+              "CYCLE_YEAR_LENGTHS disagrees with the year lengths counted from the rules");
+
+// The bounds that zun.h states for hosts.
+static_assert(ZUN_CYCLE_YEARS == CYCLE_YEARS, "ZUN_CYCLE_YEARS disagrees with CYCLE_YEARS");
+static_assert(ZUN_MAX_MONTH == LONG_YEAR_MONTHS, "ZUN_MAX_MONTH disagrees with LONG_YEAR_MONTHS");
+static_assert(ZUN_CYCLE_DAYS == CYCLE_DAYS, "ZUN_CYCLE_DAYS disagrees with CYCLE_DAYS");
+
+}  // namespace
 
 std::int32_t validate_zdate(zdate *rec) {
     rec->valid = 1;
@@ -53,8 +81,7 @@ std::int32_t zmonth_length(zdate *rec) {
     if (leap == SHORT_YEAR && rec->month == LONG_YEAR_MONTHS) {
         return set_error(rec, ERR_NO_MONTH_13);
     }
-    if (leap != SHORT_YEAR && rec->month == LEAP_MONTH) return leap;
-    return MONTH_DAYS[rec->month];
+    return days_of_month(rec->month, leap);
 }
 
 }  // namespace zun::engine

@@ -1,8 +1,12 @@
 // The rules of the zun calendar: constants, the month tables and the year
-// classification. Every threshold and length of a rule is named here; no
-// literal of a rule appears elsewhere in the engine.
+// classification, and the figures of a cycle that follow from them. Every
+// threshold and length of a rule is named here; no literal of a rule appears
+// elsewhere in the engine. The figures are checked against the rules at
+// compile time (rules.cpp, day_number.cpp), so a rule changed without them
+// fails the build.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "zun.h"
@@ -35,6 +39,18 @@ inline constexpr std::int32_t DIGIT_SUM_C_DAYS = 30;  // a constant of its own, 
 inline constexpr std::int32_t DIVISOR_9 = 9;
 inline constexpr std::int32_t DIVISOR_3 = 3;
 
+// The three digit-sum rules as one table, in the order they are tried.
+struct DigitSumRule {
+    std::int32_t sum;        // the digit sum that makes a year long
+    std::int32_t leap_days;  // the leap length it gives
+};
+inline constexpr DigitSumRule DIGIT_SUM_RULES[] = {
+    {DIGIT_SUM_A, DIGIT_SUM_A_DAYS},
+    {DIGIT_SUM_B, DIGIT_SUM_B_DAYS},
+    {DIGIT_SUM_C, DIGIT_SUM_C_DAYS},
+};
+inline constexpr std::size_t DIGIT_SUM_RULE_COUNT = sizeof DIGIT_SUM_RULES / sizeof(DigitSumRule);
+
 // Leap length of a year outside the cycle, and of a short year.
 inline constexpr std::int32_t NO_YEAR = -1;
 inline constexpr std::int32_t SHORT_YEAR = 0;
@@ -60,23 +76,68 @@ inline constexpr std::int32_t SHORT_YEAR_DAYS = [] {
 static_assert(SHORT_YEAR_DAYS == SHORT_YEAR_MONTHS / 2 * MONTH_PAIR_DAYS,
               "a short year is six pairs of months");
 
-// Cycles on the JDN line: cycle q begins on JDN EPOCH_JDN + q * CYCLE_DAYS.
-inline constexpr std::int32_t EPOCH_JDN = -829029;  // day 1 of month 1 of year 1 of cycle 0
+// What the rules give over a cycle. These are stated figures, not computed
+// ones: the build counts the cycle from the rules and fails where a figure
+// disagrees, so a change of a rule comes with its consequences written here.
 inline constexpr std::int32_t CYCLE_DAYS = 616894;  // the days of years 1 to CYCLE_YEARS
-inline constexpr std::int32_t MAX_CYCLE = 3300;     // conversions to JDN accept -3300 to 3300
+inline constexpr std::int32_t CYCLE_MONTHS = 20890;
+inline constexpr std::int32_t CYCLE_LONG_YEARS = 622;
+inline constexpr std::int32_t CYCLE_SHORT_YEARS = 1067;
+struct YearLengthCount {
+    std::int32_t days;   // a length of year
+    std::int32_t years;  // how many years of the cycle have it
+};
+inline constexpr YearLengthCount CYCLE_YEAR_LENGTHS[] = {
+    {SHORT_YEAR_DAYS, CYCLE_SHORT_YEARS}, {382, 9}, {383, 30}, {384, 207}, {385, 376},
+};
 
-// The earliest JDN given a Gregorian date: 1 March of year -4800.
-inline constexpr std::int32_t FIRST_CE_JDN = -32044;
+// Digit sums are sums of decimal digits.
+inline constexpr std::int32_t DECIMAL_BASE = 10;
 
-// The cycle of a date text that names no cycle (it begins on JDN 2255441).
-inline constexpr std::int32_t DEFAULT_CYCLE = 5;
+// Sum of the decimal digits of a year of the cycle, by division: for years 1
+// to 1689 the same as summing the characters of the text "%ld" gives (no
+// sign, no leading zero). 0 for a year below 1, which no rule classifies.
+constexpr std::int32_t digit_sum(std::int32_t year) {
+    std::int32_t sum = 0;  // [0, 36] for years of the cycle
+    for (std::int32_t rest = year; rest > 0; rest /= DECIMAL_BASE) sum += rest % DECIMAL_BASE;
+    return sum;
+}
 
 // Leap length of a year: NO_YEAR outside 1..1689, SHORT_YEAR for a short
 // year, else 28 to 31, the length of month LEAP_MONTH.
-std::int32_t leap_month_days(std::int32_t year);
+constexpr std::int32_t leap_month_days(std::int32_t year) {
+    if (year < FIRST_YEAR || year > CYCLE_YEARS) return NO_YEAR;
+    if (year % DIVISOR_3 == 0 && year % DIVISOR_9 == 0) return DIV9_DAYS;
+    if (year % DIVISOR_3 == 0) return DIV3_DAYS;
+    // No multiple of 3 has one of the digit sums of the table (a number and
+    // its digit sum leave the same remainder by 3), and the sums differ, so
+    // each year meets exactly one rule.
+    const std::int32_t sum = digit_sum(year);
+    for (const DigitSumRule &rule : DIGIT_SUM_RULES) {
+        if (sum == rule.sum) return rule.leap_days;
+    }
+    return SHORT_YEAR;
+}
 
-// Sum of the decimal digits of a year of the cycle (written as decimal text).
-std::int32_t digit_sum(std::int32_t year);
+// Days of month `month` (1 to 12, or 13 in a long year) of a year whose leap
+// length is `leap` (SHORT_YEAR or 28 to 31).
+constexpr std::int32_t days_of_month(std::int32_t month, std::int32_t leap) {
+    return leap != SHORT_YEAR && month == LEAP_MONTH ? leap : MONTH_DAYS[month];
+}
+
+// Months and days of a year whose leap length is `leap`: 12 months and 354
+// days for a short year, 13 months and 354 days plus the leap length for a
+// long one, its month lengths added up.
+constexpr std::int32_t months_of_year(std::int32_t leap) {
+    return leap == SHORT_YEAR ? SHORT_YEAR_MONTHS : LONG_YEAR_MONTHS;
+}
+constexpr std::int32_t days_of_year(std::int32_t leap) {
+    std::int32_t days = 0;  // [354, 385]
+    for (std::int32_t m = FIRST_MONTH; m <= months_of_year(leap); ++m) {
+        days += days_of_month(m, leap);
+    }
+    return days;
+}
 
 // Judges year, month and day of rec in that order; leaves valid and error set.
 std::int32_t validate_zdate(zdate *rec);

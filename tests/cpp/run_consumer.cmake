@@ -2,14 +2,7 @@
 # runs the consumer project against that prefix with find_package(zun CONFIG).
 # Takes BUILD_DIR, PREFIX, SOURCE, BINARY, GENERATOR, and optionally
 # MAKE_PROGRAM, CXX, CXX_FLAGS, LINKER_FLAGS and CONFIG.
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${rc}): ${command}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake)
 
 file(REMOVE_RECURSE "${PREFIX}" "${BINARY}")
 set(config_args)
@@ -38,4 +31,4 @@ run("${CMAKE_COMMAND}" --build "${BINARY}" ${config_args})
 
 find_program(consumer zun_cpp_consumer PATHS "${BINARY}" "${BINARY}/${CONFIG}" NO_DEFAULT_PATH REQUIRED)
 run("${consumer}")
-message(STATUS "${out}")
+message(STATUS "${run_output}")

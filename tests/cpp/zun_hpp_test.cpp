@@ -48,7 +48,7 @@ chr::sys_days civil(int y, unsigned m, unsigned d) {
 // The day after d, from the month lengths and year kinds alone.
 zun::date successor(const zun::date &d) {
     if (d.day < zun::month_length(d).value()) return {d.cycle, d.year, d.month, d.day + 1};
-    const std::int32_t months = zun::is_long_year(d.year).value() ? 13 : 12;
+    const std::int32_t months = zun::is_long_year(d.year) ? 13 : 12;
     if (d.month < months) return {d.cycle, d.year, d.month + 1, 1};
     if (d.year < CYCLE_YEARS) return {d.cycle, d.year + 1, 1, 1};
     return {d.cycle + 1, 1, 1, 1};
@@ -97,7 +97,7 @@ TEST(ZunHppChrono, StatedDays) {
     };
     for (const Case &c : cases) {
         EXPECT_EQ(zun::to_jdn(c.date).value(), c.jdn) << c.date;
-        EXPECT_EQ(zun::from_jdn(c.jdn).value(), c.date);
+        EXPECT_EQ(zun::from_jdn(c.jdn), c.date);
         EXPECT_EQ(zun::to_year_month_day(c.date).value(), c.ce) << c.date;
         EXPECT_EQ(zun::to_sys_days(c.date).value(), chr::sys_days{c.ce}) << c.date;
     }
@@ -112,23 +112,22 @@ TEST(ZunHppChrono, RangeEnds) {
     EXPECT_EQ(zun::to_jdn({-3300, 1, 1, 1}).value(), FIRST_JDN);
     EXPECT_EQ(zun::to_jdn({3300, 1689, 13, 29}).value(), LAST_JDN);
     for (const std::int32_t jdn : {FIRST_JDN, LAST_JDN}) {
-        EXPECT_EQ(zun::from_jdn(jdn).and_then(zun::to_jdn).value(), jdn);
+        EXPECT_EQ(zun::to_jdn(zun::from_jdn(jdn)).value(), jdn);
     }
     for (const std::int32_t jdn : {FIRST_JDN - 1, LAST_JDN + 1, INT32_LOW, INT32_HIGH}) {
-        const zun::result<zun::date> d = zun::from_jdn(jdn);
-        ASSERT_TRUE(d) << jdn;  // the true date, outside the cycles to_jdn accepts
-        EXPECT_EQ(zun::to_jdn(*d).error(), zun::errc::cycle_range) << *d;
-        EXPECT_EQ(zun::to_sys_days(*d).error(), zun::errc::cycle_range) << *d;
+        const zun::date d = zun::from_jdn(jdn);  // the true date, outside the cycles to_jdn accepts
+        EXPECT_EQ(zun::to_jdn(d).error(), zun::errc::cycle_range) << d;
+        EXPECT_EQ(zun::to_sys_days(d).error(), zun::errc::cycle_range) << d;
     }
-    EXPECT_EQ(zun::from_jdn(INT32_LOW).value().cycle, -3480);
-    EXPECT_EQ(zun::from_jdn(INT32_HIGH).value().cycle, 3482);
+    EXPECT_EQ(zun::from_jdn(INT32_LOW).cycle, -3480);
+    EXPECT_EQ(zun::from_jdn(INT32_HIGH).cycle, 3482);
 
     // sys_days whose JDN fits in 32 bits give from_jdn's date; beyond, cycle_range.
     const auto at = [](std::int64_t count) { return chr::sys_days{chr::days{count}}; };
     const std::int64_t lowest = std::int64_t{INT32_LOW} - zun::unix_epoch_jdn;
     const std::int64_t highest = std::int64_t{INT32_HIGH} - zun::unix_epoch_jdn;
-    EXPECT_EQ(zun::from_sys_days(at(lowest)).value(), zun::from_jdn(INT32_LOW).value());
-    EXPECT_EQ(zun::from_sys_days(at(highest)).value(), zun::from_jdn(INT32_HIGH).value());
+    EXPECT_EQ(zun::from_sys_days(at(lowest)).value(), zun::from_jdn(INT32_LOW));
+    EXPECT_EQ(zun::from_sys_days(at(highest)).value(), zun::from_jdn(INT32_HIGH));
     for (const std::int64_t count :
          {lowest - 1, highest + 1, std::numeric_limits<std::int64_t>::min(),
           std::numeric_limits<std::int64_t>::max()}) {
@@ -178,6 +177,10 @@ TEST(ZunHppErrors, CodesAndMessages) {
         EXPECT_NE(ec, std::error_code(c.value, std::generic_category()));
     }
     EXPECT_EQ(messages.size(), std::size(codes));
+    EXPECT_EQ(zun::category().message(0), "no error");
+    for (const int unused : {5, 7, 11, 13, -1}) {
+        EXPECT_EQ(zun::category().message(unused), "unknown zun error") << unused;
+    }
     EXPECT_FALSE(std::error_code{});  // success is the empty code
     EXPECT_EQ(zun::make_error_code(zun::errc::day_range), zun::errc::day_range);
     EXPECT_NE(zun::make_error_code(zun::errc::day_range), zun::errc::year_range);
@@ -256,12 +259,6 @@ TEST(ZunHppErrors, EachCodeWhereTheCFunctionGivesIt) {
     // Every code but day_of_cycle_range, which no exported function stores.
     EXPECT_EQ(seen.size(), 8u);
     EXPECT_EQ(seen.count(zun::errc::day_of_cycle_range), 0u);
-
-    // Years the C function calls short because they lie outside the cycle.
-    for (const std::int32_t year : {0, -1, 1690, INT32_LOW, INT32_HIGH}) {
-        EXPECT_EQ(is_long_zun_year(year), 0);
-        EXPECT_EQ(zun::is_long_year(year).error(), zun::errc::year_range) << year;
-    }
 }
 
 TEST(ZunHppErrors, ValueOfAnErrorTerminates) {
@@ -289,6 +286,13 @@ TEST(ZunHppResult, ValueOrError) {
     EXPECT_EQ(bad.value_or(1), 1);
     EXPECT_EQ(*bad, 0);  // value-initialised, never indeterminate
 
+    // Made with no argument, a value-initialised value, as std::expected is.
+    static_assert(std::is_nothrow_default_constructible_v<zun::result<zun::date>>);
+    const zun::result<zun::date> made;
+    EXPECT_TRUE(made.has_value());
+    EXPECT_EQ(made.value(), zun::date{});
+    EXPECT_FALSE(made.error());
+
     // Chaining passes the first error on, as std::expected does.
     EXPECT_EQ(zun::parse("5-540-1-1").and_then(zun::to_jdn).value(), 2451934);
     EXPECT_EQ(zun::parse("5-540-1-31").and_then(zun::to_jdn).error(), zun::errc::day_range);
@@ -305,9 +309,17 @@ TEST(ZunHppResult, MonthLengthAndYearKind) {
     EXPECT_EQ(zun::month_length({5, 1, 1, 1}).value(), 29);    // a short year
     EXPECT_EQ(zun::month_length({5, 1, 2, 1}).value(), 30);
     EXPECT_EQ(zun::month_length({-99999, 540, 1, -7}).value(), 30);  // cycle and day play no part
-    EXPECT_TRUE(zun::is_long_year(540).value());
-    EXPECT_TRUE(zun::is_long_year(1689).value());
-    EXPECT_FALSE(zun::is_long_year(1).value());
+    // A plain bool, so that `if (zun::is_long_year(y))` asks the question.
+    static_assert(std::is_same_v<decltype(zun::is_long_year(1)), bool>);
+    static_assert(std::is_same_v<decltype(zun::from_jdn(0)), zun::date>);
+    EXPECT_TRUE(zun::is_long_year(540));
+    EXPECT_TRUE(zun::is_long_year(1689));
+    EXPECT_FALSE(zun::is_long_year(1));
+    // Years outside the cycle are not long, as the C function answers.
+    for (const std::int32_t year : {0, -1, 1690, INT32_LOW, INT32_HIGH}) {
+        EXPECT_EQ(is_long_zun_year(year), 0) << year;
+        EXPECT_FALSE(zun::is_long_year(year)) << year;
+    }
 }
 
 // ---------------------------------------------------------------------------

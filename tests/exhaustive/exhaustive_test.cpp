@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "day_number.hpp"  // MAX_CYCLE
 #include "rules.hpp"
 #include "zun.h"
 

@@ -1,31 +1,16 @@
 # Installs zun into a fresh prefix, moves the prefix elsewhere, and builds and
 # runs an outside C consumer against the moved prefix, once through
 # find_package(zun CONFIG) and once through pkg-config.
-#   MODE=shared: installs the project's own build tree (library and zun-convert).
+#   MODE=shared: installs the project's own build tree (the library, and
+#                zun-convert when TOOLS is ON).
 #   MODE=static: first configures and builds the library alone with
 #                BUILD_SHARED_LIBS=OFF in WORK_DIR, then installs that.
 # Variables: MODE SOURCE_DIR BUILD_DIR WORK_DIR CONSUMER_DIR GENERATOR C_COMPILER CXX_COMPILER
-#            LIBDIR (the install libdir, relative to the prefix)
-cmake_minimum_required(VERSION 3.20)
+#            LIBDIR (the install libdir, relative to the prefix), VERSION (the
+#            project's), TOOLS
+cmake_minimum_required(VERSION 3.21)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    string(REPLACE ";" " " cmd "${ARGN}")
-    message(FATAL_ERROR "failed (${rc}): ${cmd}\n${out}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
-
-# Stops the test with a message unless the condition, given as a list of
-# if() arguments, holds.
-function(expect)
-  set(args ${ARGN})
-  list(POP_BACK args what)
-  if(NOT (${args}))
-    message(FATAL_ERROR "${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -33,16 +18,22 @@ set(stage ${WORK_DIR}/stage)
 set(prefix ${WORK_DIR}/moved)
 
 if(MODE STREQUAL "static")
-  # The library alone: no tests, no command-line host.
+  # The library alone: its install rules and nothing else.
   set(BUILD_DIR ${WORK_DIR}/build)
+  set(parts)
+  foreach(part TESTS TOOLS SQLITE EXAMPLES BENCH FUZZ JS)
+    list(APPEND parts -DZUN_BUILD_${part}=OFF)
+  endforeach()
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR}
       -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-      -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DZUN_BUILD_CONVERT=OFF
-      -DCMAKE_INSTALL_LIBDIR=${LIBDIR})
+      -DBUILD_SHARED_LIBS=OFF ${parts} -DZUN_INSTALL=ON -DCMAKE_INSTALL_LIBDIR=${LIBDIR})
   run(${CMAKE_COMMAND} --build ${BUILD_DIR} --target zun)
   set(components development)
 else()
-  set(components runtime development tools)
+  set(components runtime development)
+  if(TOOLS)
+    list(APPEND components tools)
+  endif()
 endif()
 foreach(component ${components})
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage} --component ${component})
@@ -88,13 +79,15 @@ else()
          "libzun.so -> libzun.so.1 -> libzun.so.1.x.y, got ${dev_link} and ${soname_link}")
   expect(NOT pc MATCHES "ZUN_STATIC" "zun.pc of the shared library defines ZUN_STATIC")
   expect(NOT targets MATCHES "ZUN_STATIC" "zun::zun of the shared library defines ZUN_STATIC")
-  # zun-convert finds the library in the moved prefix by itself.
-  run(${prefix}/bin/zun-convert 540-1-1)
-  set(want "input\tdate\tday_of_cycle\tjdn\tgregorian\n540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n")
-  expect(run_output STREQUAL want "installed zun-convert: ${run_output}")
-  run(ldd ${prefix}/bin/zun-convert)
-  expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/bin/\\.\\./${LIBDIR}/libzun\\.so\\.1"
-         "installed zun-convert loads the moved prefix's library:\n${run_output}")
+  if(TOOLS)
+    # zun-convert finds the library in the moved prefix by itself.
+    run(${prefix}/bin/zun-convert 540-1-1)
+    set(want "input\tdate\tday_of_cycle\tjdn\tgregorian\n540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n")
+    expect(run_output STREQUAL want "installed zun-convert: ${run_output}")
+    run(ldd ${prefix}/bin/zun-convert)
+    expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/bin/\\.\\./${LIBDIR}/libzun\\.so\\.1"
+           "installed zun-convert loads the moved prefix's library:\n${run_output}")
+  endif()
   set(expect_static OFF)
 endif()
 
@@ -113,7 +106,7 @@ foreach(way find_package pkg-config)
   message(STATUS "${way}: ${found}")
   run(${CMAKE_COMMAND} --build ${dir})
   run(${dir}/consumer)
-  set(want "consumer: zun 1.0.0 works\n")
+  set(want "consumer: zun ${VERSION} works\n")
   expect(run_output STREQUAL want "${way} consumer: ${run_output}")
   if(NOT expect_static)
     run(ldd ${dir}/consumer)

@@ -1,17 +1,30 @@
 #!/usr/bin/env python3
 """The Python host (examples/python/zun.py) against the built library.
 
-ZUN_LIBRARY names the library to load; PYTHONPATH holds examples/python.
+ZUN_LIBRARY names the library to load, ZUN_FIXTURE the shared fixture of
+expected values and ZUN_HEADER zun.h; PYTHONPATH holds examples/python and
+tests/fixture.
 """
 import ctypes
+import json
 import os
+import re
 import subprocess
 import sys
 import unittest
 
 import zun
+import zun_fixture
 
 LIB = zun.Library(os.environ["ZUN_LIBRARY"])
+
+
+class HostTest(unittest.TestCase):
+    def assert_refused(self, call, code):
+        with self.assertRaises(zun.ZunError) as caught:
+            call()
+        self.assertEqual((caught.exception.code, caught.exception.name), (code, zun.STATUS_NAMES[code]))
+        return caught.exception.rec
 
 
 class Layout(unittest.TestCase):
@@ -20,11 +33,24 @@ class Layout(unittest.TestCase):
         names = ["cycle", "year", "month", "day", "valid", "error", "day_of_cycle", "jdn"]
         self.assertEqual([getattr(zun.ZDate, n).offset for n in names], [4 * i for i in range(8)])
 
-    def test_status_names(self):
-        self.assertEqual(zun.STATUS_NAMES, {0: "ERR_NONE", 1: "ERR_YEAR_RANGE", 2: "ERR_MONTH_RANGE",
-                                            3: "ERR_NO_MONTH_13", 4: "ERR_DAY_RANGE", 6: "ERR_CYCLE_RANGE",
-                                            8: "ERR_DAY_OF_CYCLE_RANGE", 9: "ERR_EMPTY_TEXT",
-                                            10: "ERR_SEPARATOR_COUNT", 12: "ERR_CE_RANGE"})
+    def test_status_list_and_bounds_are_those_of_zun_h(self):
+        with open(os.environ["ZUN_HEADER"], encoding="utf-8") as f:
+            header = f.read()
+        # The lines X(value, NAME, "message") of ZUN_STATUS_LIST.
+        listed = [(int(value), name, json.loads(message)) for value, name, message in
+                  re.findall(r'^\s*X\((\d+), (ERR_\w+), ("(?:[^"\\]|\\.)*")\)', header, re.M)]
+        self.assertGreaterEqual(len(listed), 10)
+        self.assertEqual(list(zun.STATUS_LIST), listed)
+        for value, name, message in listed:
+            self.assertEqual(getattr(zun, name), value, name)
+            self.assertIn("(%s)" % message, str(zun.ZunError(value, "date")))
+        # Every numeric ZUN_ macro but the version is a bound.
+        bounds = {name: int(plain or parenthesized) for name, plain, parenthesized in
+                  re.findall(r"^#define ZUN_(\w+) +(?:(-?\d+)|\((-?\d+)\))\s", header, re.M)
+                  if not name.startswith("VERSION_")}
+        self.assertGreaterEqual(len(bounds), 11)
+        for name, value in bounds.items():
+            self.assertEqual(getattr(zun, name, None), value, name)
 
 
 class StatedValues(unittest.TestCase):
@@ -88,12 +114,7 @@ class StatedValues(unittest.TestCase):
             self.assertIs(LIB.is_long_year(year), long, "year %d" % year)
 
 
-class Refusals(unittest.TestCase):
-    def assert_refused(self, call, code):
-        with self.assertRaises(zun.ZunError) as caught:
-            call()
-        self.assertEqual((caught.exception.code, caught.exception.name), (code, zun.STATUS_NAMES[code]))
-        return caught.exception.rec
+class Refusals(HostTest):
 
     def test_texts(self):
         for text, code in [("540-1-31", zun.ERR_DAY_RANGE), ("1-13-1", zun.ERR_NO_MONTH_13),
@@ -154,27 +175,68 @@ class Refusals(unittest.TestCase):
         self.assertIn("surrogate", str(caught.exception))
 
 
-class DayByDay(unittest.TestCase):
-    def test_successor_and_round_trip_over_three_years(self):
-        # Years 539 (short), 540 (long, month 1 of 30 days) and 541 of cycle 5.
-        first = LIB.to_jdn(LIB.parse("5-539-1-1"))
-        last = LIB.to_jdn(LIB.parse("5-541-12-30"))
-        prev = LIB.from_jdn(first)
-        self.assertEqual(prev.text(), "5-539-1-1")
-        for jdn in range(first + 1, last + 1):
-            rec = LIB.from_jdn(jdn)
-            months = 13 if LIB.is_long_year(prev.year) else 12
-            if prev.day < LIB.month_length(prev.year, prev.month):
-                expected = (prev.year, prev.month, prev.day + 1)
-            elif prev.month < months:
-                expected = (prev.year, prev.month + 1, 1)
-            else:
-                expected = (prev.year + 1, 1, 1)
-            self.assertEqual((rec.cycle, rec.year, rec.month, rec.day), (5,) + expected, "JDN %d" % jdn)
-            self.assertEqual(rec.day_of_cycle, prev.day_of_cycle + 1)
-            self.assertEqual(LIB.to_jdn(zun.ZDate(cycle=5, year=rec.year, month=rec.month, day=rec.day)), jdn)
-            prev = rec
-        self.assertEqual(last - first + 1, 354 + 384 + 354)
+class Fixture(HostTest):
+    """The rows of the shared fixture of expected values."""
+
+    ROWS = zun_fixture.rows()
+
+    def rows(self, kind):
+        return [row for row in self.ROWS if row["kind"] == kind]
+
+    @staticmethod
+    def record(row):
+        return zun.ZDate(cycle=row["cycle"], year=row["year"], month=row["month"], day=row["day"])
+
+    def assert_month(self, row):
+        if isinstance(row["month_length"], str):
+            self.assert_refused(lambda: LIB.month_length(row["year"], row["month"]),
+                                getattr(zun, row["month_length"]))
+        else:
+            self.assertEqual(LIB.month_length(row["year"], row["month"]), row["month_length"])
+        self.assertIs(LIB.is_long_year(row["year"]), row["long_year"] == 1)
+
+    def test_days(self):
+        for row in self.rows("day"):
+            with self.subTest(line=row["line"]):
+                date = (row["cycle"], row["year"], row["month"], row["day"])
+                rec = zun.ZDate(jdn=row["jdn"], valid=0, error=9)
+                self.assertEqual(LIB.jdn_to_zdate(ctypes.byref(rec)), row["month_length"])
+                self.assertEqual((rec.cycle, rec.year, rec.month, rec.day, rec.day_of_cycle, rec.valid, rec.error),
+                                 date + (row["day_of_cycle"], 1, 0))
+                gregorian = zun_fixture.gregorian_date(row["gregorian"])
+                if row["status"] == "ERR_NONE":
+                    rec = self.record(row)
+                    self.assertEqual(LIB.to_jdn(rec), row["jdn"])
+                    self.assertEqual(rec.day_of_cycle, row["day_of_cycle"])
+                    if gregorian is None:
+                        self.assert_refused(lambda: LIB.to_gregorian(self.record(row)), zun.ERR_CE_RANGE)
+                    else:
+                        self.assertEqual(LIB.to_gregorian(self.record(row)), gregorian)
+                else:
+                    code = getattr(zun, row["status"])
+                    self.assert_refused(lambda: LIB.to_jdn(self.record(row)), code)
+                    self.assert_refused(lambda: LIB.to_gregorian(self.record(row)), code)
+                self.assert_month(row)
+                self.assertEqual(LIB.parse("%d-%d-%d-%d" % date).text(), "%d-%d-%d-%d" % date)
+
+    def test_refused_dates(self):
+        for row in self.rows("date"):
+            with self.subTest(line=row["line"]):
+                code = getattr(zun, row["status"])
+                self.assert_refused(lambda: LIB.to_jdn(self.record(row)), code)
+                self.assert_refused(lambda: LIB.to_gregorian(self.record(row)), code)
+                self.assert_month(row)
+
+    def test_texts(self):
+        for row in self.rows("text"):
+            with self.subTest(line=row["line"], text=row["text"]):
+                date = (row["cycle"], row["year"], row["month"], row["day"])
+                if row["status"] == "ERR_NONE":
+                    rec = LIB.parse(row["text"])
+                else:
+                    rec = self.assert_refused(lambda: LIB.parse(row["text"]), getattr(zun, row["status"]))
+                if row["cycle"] is not None:  # the fields as read, also when refused
+                    self.assertEqual((rec.cycle, rec.year, rec.month, rec.day), date)
 
 
 class Script(unittest.TestCase):

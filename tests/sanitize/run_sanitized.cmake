@@ -33,7 +33,7 @@ execute_process(
           "-DCMAKE_EXE_LINKER_FLAGS=${link_flags}" "-DCMAKE_SHARED_LINKER_FLAGS=${link_flags}"
           "-DCMAKE_MODULE_LINKER_FLAGS=${link_flags}"
           -DBUILD_SHARED_LIBS=${shared} -DZUN_SANITIZER_BUILD=${SANITIZERS} -DZUN_WERROR=${WERROR}
-          -DZUN_JS=OFF  # the WebAssembly module has its own tests, not run here
+          -DZUN_BUILD_JS=OFF  # the WebAssembly module has its own tests, not run here
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring the ${SANITIZERS} build failed")

@@ -2,7 +2,7 @@
 # BINARY_DIR, with the MinGW-w64 toolchain file. Run by the test windows_build.
 set(args -S ${SOURCE_DIR} -B ${BINARY_DIR}
     -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
-    -DBUILD_TESTING=ON -DZUN_WERROR=${ZUN_WERROR})
+    -DZUN_BUILD_TESTS=ON -DZUN_WERROR=${ZUN_WERROR})
 if(NOT EXISTS ${BINARY_DIR}/CMakeCache.txt)
   list(APPEND args -G ${GENERATOR})
   if(MAKE_PROGRAM)

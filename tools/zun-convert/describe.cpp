@@ -4,38 +4,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <utility>
 
 #include "zun.hpp"
 
 namespace zun_convert {
 namespace {
 
-// Bounds the library enforces, as its header documents them; used only to
-// word the messages.
-constexpr std::int32_t FIRST_YEAR = 1;
-constexpr std::int32_t LAST_YEAR = 1689;  // years of a cycle
-constexpr std::int32_t FIRST_MONTH = 1;
-constexpr std::int32_t LAST_MONTH = 13;        // month 13 exists in long years
-constexpr std::int32_t MAX_CYCLE = 3300;       // cycles -3300 to 3300 convert
-constexpr std::int32_t FIRST_CE_JDN = -32044;  // 1 March -4800, the first Gregorian date given
-constexpr std::int32_t MIN_SEPARATORS = 2;
-constexpr std::int32_t MAX_SEPARATORS = 4;
-
-#define ZUN_CONVERT_STATUS(code) \
-    std::pair<std::int32_t, const char *> { code, #code }
-constexpr std::array STATUS_NAMES{
-    ZUN_CONVERT_STATUS(ERR_NONE),
-    ZUN_CONVERT_STATUS(ERR_YEAR_RANGE),
-    ZUN_CONVERT_STATUS(ERR_MONTH_RANGE),
-    ZUN_CONVERT_STATUS(ERR_NO_MONTH_13),
-    ZUN_CONVERT_STATUS(ERR_DAY_RANGE),
-    ZUN_CONVERT_STATUS(ERR_CYCLE_RANGE),
-    ZUN_CONVERT_STATUS(ERR_DAY_OF_CYCLE_RANGE),
-    ZUN_CONVERT_STATUS(ERR_EMPTY_TEXT),
-    ZUN_CONVERT_STATUS(ERR_SEPARATOR_COUNT),
-    ZUN_CONVERT_STATUS(ERR_CE_RANGE),
+// The status codes and their names, from zun.h's list.
+struct Status {
+    std::int32_t code;
+    const char *name;
 };
+#define ZUN_CONVERT_STATUS(value, name, message) Status{name, #name},
+constexpr std::array STATUSES{ZUN_STATUS_LIST(ZUN_CONVERT_STATUS)};
 #undef ZUN_CONVERT_STATUS
 
 std::string str(std::int32_t value) { return std::to_string(value); }
@@ -51,8 +32,8 @@ std::int32_t separator_count(std::string_view text) {
 }  // namespace
 
 std::string status_name(std::int32_t code) {
-    for (const auto &[value, name] : STATUS_NAMES) {
-        if (value == code) return name;
+    for (const Status &status : STATUSES) {
+        if (status.code == code) return status.name;
     }
     return "status " + str(code);
 }
@@ -60,9 +41,9 @@ std::string status_name(std::int32_t code) {
 std::string refusal_message(const zdate &rec, std::string_view text) {
     switch (rec.error) {
         case ERR_YEAR_RANGE:
-            return "year " + str(rec.year) + " is outside " + range(FIRST_YEAR, LAST_YEAR);
+            return "year " + str(rec.year) + " is outside " + range(1, ZUN_CYCLE_YEARS);
         case ERR_MONTH_RANGE:
-            return "month " + str(rec.month) + " is outside " + range(FIRST_MONTH, LAST_MONTH);
+            return "month " + str(rec.month) + " is outside " + range(1, ZUN_MAX_MONTH);
         case ERR_NO_MONTH_13:
             return "year " + str(rec.year) + " is short: it has no month 13";
         case ERR_DAY_RANGE: {
@@ -72,18 +53,19 @@ std::string refusal_message(const zdate &rec, std::string_view text) {
                    ", the days of month " + str(rec.month) + " of year " + str(rec.year);
         }
         case ERR_CYCLE_RANGE:
-            return "cycle " + str(rec.cycle) + " is outside " + range(-MAX_CYCLE, MAX_CYCLE);
+            return "cycle " + str(rec.cycle) + " is outside " +
+                   range(-ZUN_MAX_CYCLE, ZUN_MAX_CYCLE);
         case ERR_DAY_OF_CYCLE_RANGE:
             return "the day of the cycle is out of range";
         case ERR_EMPTY_TEXT:
             return "the text is empty";
         case ERR_SEPARATOR_COUNT:
             return "the text holds " + str(separator_count(text)) + " '-'; a date has " +
-                   range(MIN_SEPARATORS, MAX_SEPARATORS);
+                   range(ZUN_MIN_SEPARATORS, ZUN_MAX_SEPARATORS);
         case ERR_CE_RANGE:
             return "JDN " + str(rec.jdn) +
-                   " is before the first Gregorian date, 1 March -4800 (JDN " + str(FIRST_CE_JDN) +
-                   ")";
+                   " is before the first Gregorian date, 1 March -4800 (JDN " +
+                   str(ZUN_FIRST_CE_JDN) + ")";
         default:
             return "refused with " + status_name(rec.error);
     }

@@ -11,8 +11,8 @@
 
 namespace zun_convert {
 
-// The name of a status code ("ERR_DAY_RANGE"), or "status N" for a value that
-// names no code.
+// The name of a status code as zun.h lists it (ERR_DAY_RANGE for 4), or
+// "status N" for a value that names no code.
 std::string status_name(std::int32_t code);
 
 // A short message that says why the library refused rec, in terms of the

@@ -263,7 +263,9 @@ bool handle(const std::string &input, const Options &options, bool first) {
     return out.converted;
 }
 
-constexpr const char *FOOTER = R"(Inputs:
+// The text after the options of --help; the status names in it come from zun.h.
+std::string footer() {
+    return R"(Inputs:
   Each INPUT is a zun date text: year-month-day in cycle 5 (540-1-1),
   cycle-year-month-day (5-540-1-1) or a negative cycle (-5-540-1-1); the
   library decides by the count of '-' in the text. With --jdn each INPUT is
@@ -282,7 +284,8 @@ Output:
   +1465002-10-17 beyond year 9999). Bytes of the input that are not
   printable ASCII are shown as \t, \n, \r, \\ or \xNN.
   A refused input gets the line  input  STATUS  message , where STATUS names
-  the library's status code (ERR_DAY_RANGE, ERR_CE_RANGE, ...); with --jdn
+  the library's status code ()" +
+           status_name(ERR_DAY_RANGE) + ", " + status_name(ERR_CE_RANGE) + R"(, ...); with --jdn
   the message begins with the zun date of the JDN.
   --json prints one JSON object per input instead, with the fields input,
   status, code, and date, cycle, year, month, day, day_of_cycle, jdn and
@@ -296,6 +299,7 @@ Output:
 Exit status:
   0 every input converted, 1 at least one input refused, 2 usage error or
   output that could not be written.)";
+}
 
 // The exit status, once the output is written out: output that could not be
 // written (a full disk, a closed pipe) is a failure, never a success.
@@ -326,7 +330,7 @@ int run(int argc, char **argv) {
                              std::to_string(ZUN_VERSION_MINOR) + "." +
                              std::to_string(ZUN_VERSION_PATCH),
                          "Print the library's version and exit");
-    app.footer(FOOTER);
+    app.footer(footer());
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

@@ -31,10 +31,11 @@ int main() {
     check(zun::from_sys_days(sys_days{year{1463} / 2 / 1}).value_or(zun::date{}) ==
               zun::date{5, 1, 1, 1},
           "1 February 1463 is 5-1-1-1");
-    check(zun::from_jdn(0).value_or(zun::date{}) == zun::date{1, 582, 12, 20},
-          "JDN 0 is 1-582-12-20");
+    check(zun::from_jdn(0) == zun::date{1, 582, 12, 20}, "JDN 0 is 1-582-12-20");
     check(zun::month_length(*date).value_or(0) == 30, "month 1 of year 540 has 30 days");
-    check(zun::is_long_year(540).value_or(false), "year 540 is long");
+    check(zun::is_long_year(540) && !zun::is_long_year(1), "year 540 is long, year 1 short");
+    check(zun::result<zun::date>{}.value_or(zun::date{1, 1, 1, 1}) == zun::date{},
+          "a result made with no argument holds a date of zeros");
     check(zun::to_string(*date) == "5-540-1-1", "5-540-1-1 writes as it reads");
 
     const std::error_code ec = zun::parse("540-1-31").error();

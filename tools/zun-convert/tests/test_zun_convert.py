@@ -210,7 +210,8 @@ def case_cli():
     status, out, _ = run(["--version"])
     check(status == 0 and out == ("zun-convert (zun) %s\n" % version).encode(), "--version: %r" % out)
     status, out, _ = run(["--help"])
-    check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out, "--help")
+    check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out
+          and b"status code (ERR_DAY_RANGE, ERR_CE_RANGE, ...)" in out, "--help")
     for bad in (["--bogus"], ["-x-1-1"], ["--month=5-540-1-1"]):
         status, out, err = run(bad)
         check(status == 2 and out == b"" and err != b"", "%s is a usage error (2), got %d" % (bad, status))
