@@ -1,0 +1,46 @@
+"""Shared pieces of the package's tests, which run against the installed zun.
+
+The shared table of expected values lies in the project at
+tests/fixture/dates.tsv (ZUN_FIXTURE may name another copy), read by the
+project's reader of it, tests/fixture/zun_fixture.py.
+"""
+
+from __future__ import annotations
+
+import contextlib
+import os
+import sys
+from collections.abc import Iterator
+from typing import Any
+
+import pytest
+
+import zun
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROJECT = os.path.dirname(os.path.dirname(HERE))
+FIXTURE = os.environ.get("ZUN_FIXTURE", os.path.join(PROJECT, "tests", "fixture", "dates.tsv"))
+sys.path.insert(0, os.path.join(PROJECT, "tests", "fixture"))
+import zun_fixture  # type: ignore[import]  # noqa: E402  found on the path just set
+
+gregorian_date = zun_fixture.gregorian_date
+
+
+def fixture_rows(kind: str) -> list[dict[str, Any]]:
+    """The fixture's rows of one kind, as zun_fixture reads them."""
+    rows: list[dict[str, Any]] = [row for row in zun_fixture.rows(FIXTURE) if row["kind"] == kind]
+    assert rows, f"no rows of kind {kind} in {FIXTURE}"
+    return rows
+
+
+def fields(row: dict[str, Any]) -> tuple[int, int, int, int]:
+    return row["cycle"], row["year"], row["month"], row["day"]
+
+
+@contextlib.contextmanager
+def refused(code: str) -> Iterator[None]:
+    """Like pytest.raises(zun.ZunError), and checks the code and its number."""
+    with pytest.raises(zun.ZunError) as caught:
+        yield
+    assert caught.value.code == code
+    assert caught.value.status == getattr(zun, code)

@@ -1,0 +1,125 @@
+"""from_jdn_array and to_jdn_array: equal to single calls, a status per entry."""
+
+from __future__ import annotations
+
+import sys
+from typing import Any, Callable
+
+import numpy as np
+import pytest
+
+import zun
+
+FIRST = zun.Date(-3300, 1, 1, 1).jdn
+LAST = zun.Date(3300, 1689, 13, 29).jdn
+
+
+def single(jdn: int) -> tuple[int, int, int, int, int]:
+    try:
+        d = zun.Date.from_jdn(jdn)
+    except zun.ZunError as e:
+        return 0, 0, 0, 0, e.status
+    except OverflowError:
+        return 0, 0, 0, 0, zun.ERR_CYCLE_RANGE
+    return d.cycle, d.year, d.month, d.day, zun.ERR_NONE
+
+
+def spread(n: int) -> Any:
+    """JDNs over the whole 32-bit range, its ends and the ends of the cycles."""
+    rng = np.random.default_rng(17)
+    ends = [-(2**31), 2**31 - 1, FIRST - 1, FIRST, LAST, LAST + 1, 0, -1]
+    return np.concatenate([ends, rng.integers(-(2**31), 2**31, n, dtype=np.int64)])
+
+
+def test_from_jdn_array_equals_single_calls() -> None:
+    # Large enough to be split among threads; one thread must give the same.
+    jdns = spread(300_000)
+    rows = zun.from_jdn_array(jdns)
+    assert rows.dtype.names == ("cycle", "year", "month", "day", "status")
+    assert all(rows.dtype[name] == np.int32 for name in rows.dtype.names)
+    assert rows.shape == jdns.shape
+    assert rows.tolist() == [single(int(j)) for j in jdns]
+    assert np.array_equal(zun.from_jdn_array(jdns.astype(np.int32), threads=1), rows)
+    assert np.array_equal(zun.from_jdn_array(jdns[::-1])[::-1], rows)  # not contiguous
+    assert np.count_nonzero(rows["status"]) > 0  # the spread holds refused JDNs
+
+
+def test_from_jdn_array_beyond_32_bits() -> None:
+    wide = np.array([2**31, -(2**31) - 1, 2**62, -(2**63), 2451934])
+    rows = zun.from_jdn_array(wide)
+    assert rows.tolist() == [(0, 0, 0, 0, zun.ERR_CYCLE_RANGE)] * 4 + [(5, 540, 1, 1, 0)]
+    unsigned = zun.from_jdn_array(np.array([2**64 - 1, 2451934], dtype=np.uint64))
+    assert unsigned.tolist() == [(0, 0, 0, 0, zun.ERR_CYCLE_RANGE), (5, 540, 1, 1, 0)]
+    small = zun.from_jdn_array(np.array([0, 255], dtype=np.uint8))
+    assert small.tolist() == [single(0), single(255)]
+    assert zun.from_jdn_array([2451934]).tolist() == [(5, 540, 1, 1, 0)]  # a list reads as int64
+
+
+def test_to_jdn_array_equals_single_calls() -> None:
+    rng = np.random.default_rng(5)
+    n = 300_000
+    # Mostly valid dates, and every kind of fault: cycles, years, months, days out of range.
+    cycle = rng.integers(-3400, 3400, n)
+    year = rng.integers(-5, 1700, n)
+    month = rng.integers(0, 15, n)
+    day = rng.integers(-1, 33, n)
+    jdn, status = zun.to_jdn_array(cycle, year, month, day)
+    assert jdn.dtype == status.dtype == np.int32 and jdn.shape == status.shape == (n,)
+
+    def one(c: int, y: int, m: int, d: int) -> tuple[int, int]:
+        try:
+            return zun.Date(c, y, m, d).jdn, zun.ERR_NONE
+        except zun.ZunError as e:
+            return 0, e.status
+
+    expected = [one(*map(int, f)) for f in zip(cycle, year, month, day)]
+    assert list(zip(jdn.tolist(), status.tolist())) == expected
+    assert set(status.tolist()) == {0, 1, 2, 3, 4, 6}
+    one_thread = zun.to_jdn_array(*(a.astype(np.int32) for a in (cycle, year, month, day)),
+                                  threads=1)
+    assert np.array_equal(one_thread[0], jdn) and np.array_equal(one_thread[1], status)
+
+
+def test_to_jdn_array_beyond_32_bits() -> None:
+    # Each field too wide for 32 bits fails as out of range, in the order of the checks.
+    jdn, status = zun.to_jdn_array([2**32 + 5, 5, 5, 5, 5], [540, 2**32 + 540, 540, 540, 540],
+                                   [1, 1, 2**32 + 1, 1, 1], [1, 1, 1, -(2**32) + 1, 1])
+    assert status.tolist() == [zun.ERR_CYCLE_RANGE, zun.ERR_YEAR_RANGE, zun.ERR_MONTH_RANGE,
+                               zun.ERR_DAY_RANGE, zun.ERR_NONE]
+    assert jdn.tolist() == [0, 0, 0, 0, 2451934]
+
+
+@pytest.mark.parametrize("bad, error", [
+    (np.array([True]), TypeError), (np.array([1.0]), TypeError), (np.array(["1"]), TypeError),
+    (np.array([2**70]), TypeError), (np.zeros((2, 2), np.int64), ValueError),
+    (np.int64(5), ValueError),
+], ids=["bool", "float", "str", "object", "2-D", "0-D"])
+def test_array_arguments(bad: Any, error: type[Exception]) -> None:
+    with pytest.raises(error):
+        zun.from_jdn_array(bad)
+    with pytest.raises(error):
+        zun.to_jdn_array(bad, bad, bad, bad)
+
+
+def test_array_edges() -> None:
+    assert zun.from_jdn_array([]).shape == (0,)
+    jdn, status = zun.to_jdn_array([], [], [], [])
+    assert jdn.shape == status.shape == (0,)
+    with pytest.raises(ValueError, match="one length"):
+        zun.to_jdn_array([5, 5], [540], [1], [1])
+    for threads in (0, -1):
+        with pytest.raises(ValueError, match="threads"):
+            zun.from_jdn_array([0], threads=threads)
+    with pytest.raises(TypeError, match="threads"):
+        zun.to_jdn_array([5], [540], [1], [1], threads=True)
+
+
+def test_without_numpy(monkeypatch: pytest.MonkeyPatch) -> None:
+    monkeypatch.setitem(sys.modules, "numpy", None)  # type: ignore[misc]  # import numpy fails
+    calls: list[Callable[[], object]] = [lambda: zun.from_jdn_array([0]),
+                                         lambda: zun.to_jdn_array([5], [540], [1], [1])]
+    for call in calls:
+        with pytest.raises(ImportError, match="needs numpy") as caught:
+            call()
+        assert caught.value.name == "numpy"
+    assert zun.Date.from_jdn(0) == zun.Date(1, 582, 12, 20)  # single dates need no numpy

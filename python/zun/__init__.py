@@ -1,0 +1,153 @@
+"""The zun calendar: dates, Julian Day Numbers, datetime and numpy arrays.
+
+A date is a cycle, a year (1 to 1689 within the cycle), a month (1 to 13) and
+a day. ``zun.Date`` holds one of cycles -3300 to 3300, validated when it is
+made, so every Date has its Julian Day Number (JDN) and converts back:
+
+    >>> import zun
+    >>> d = zun.Date.parse("5-540-1-1")
+    >>> d.jdn, d.to_date()
+    (2451934, datetime.date(2001, 1, 24))
+    >>> zun.Date.from_jdn(0), d + 1
+    (zun.Date(1, 582, 12, 20), zun.Date(5, 540, 1, 2))
+
+A date the calendar refuses raises ``ZunError`` (a ValueError) with the
+status name in ``.code`` and its number in ``.status``. ``from_jdn_array`` and
+``to_jdn_array`` convert numpy arrays in one call, with a status for each
+entry instead of an exception. The engine is the library's own, compiled into
+the module ``zun._zun``.
+"""
+
+from __future__ import annotations
+
+import os
+from typing import TYPE_CHECKING, Any
+
+from . import _zun
+from ._zun import *  # noqa: F401,F403  the ERR_ codes
+from ._zun import Date, __version__, is_long_year
+
+if TYPE_CHECKING:
+    import numpy
+    import numpy.typing
+
+# The header's status list: value -> (name, message).
+_STATUS = {value: (name, message) for value, name, message in _zun._STATUS}
+
+
+class ZunError(ValueError):
+    """A date or a text that the calendar refuses.
+
+    ``code`` is the status name (``"ERR_DAY_RANGE"``), ``status`` its number
+    (4), ``detail`` what was refused.
+    """
+
+    code: str
+    status: int
+    detail: str
+
+    def __init__(self, status: int, detail: str = "") -> None:
+        name, message = _STATUS.get(status, ("ERR_UNKNOWN", f"unknown status {status}"))
+        super().__init__(f"{message}: {detail}" if detail else message)
+        self.code = name
+        self.status = status
+        self.detail = detail
+
+    def __reduce__(self) -> tuple[Any, ...]:
+        return (type(self), (self.status, self.detail))
+
+
+_zun._set_error_class(ZunError)
+
+
+def _numpy(function: str) -> Any:
+    try:
+        import numpy
+    except ImportError as e:
+        raise ImportError(f"zun.{function} needs numpy, which is not installed",
+                          name="numpy") from e
+    return numpy
+
+
+def _integers(np: Any, values: Any, what: str) -> Any:
+    """values as a 1-D contiguous array of native int32 or int64."""
+    array = np.asarray(values)
+    if array.ndim != 1:
+        raise ValueError(f"{what} must be a 1-D array, not {array.ndim}-D")
+    if array.size == 0:
+        return np.zeros(0, np.int64)
+    if array.dtype.kind not in "iu":  # bool, float, object and text are no JDNs
+        raise TypeError(f"{what} must hold integers, not {array.dtype}")
+    if array.dtype in (np.dtype(np.int32), np.dtype(np.int64)):
+        return np.ascontiguousarray(array)
+    if array.dtype.itemsize == 8 and array.dtype.kind == "u":
+        # Beyond 32 bits every value is refused alike; keep it so in int64.
+        array = np.minimum(array, np.uint64(2**32))
+    return np.ascontiguousarray(array, dtype=np.int64)
+
+
+def _threads(threads: int | None) -> int:
+    """How many threads an array conversion may use: by default, one for each
+    processor that this process may run on."""
+    if threads is None:
+        if hasattr(os, "sched_getaffinity"):
+            return len(os.sched_getaffinity(0))
+        return os.cpu_count() or 1
+    if isinstance(threads, bool) or not isinstance(threads, int):
+        raise TypeError(f"threads must be an int, not {type(threads).__name__}")
+    if threads < 1:
+        raise ValueError(f"threads must be at least 1, not {threads}")
+    return threads
+
+
+def from_jdn_array(
+    jdns: numpy.typing.ArrayLike, *, threads: int | None = None
+) -> numpy.typing.NDArray[numpy.void]:
+    """The dates of a 1-D array of JDNs, as a structured array.
+
+    The result has one row per JDN with the int32 fields ``cycle``, ``year``,
+    ``month``, ``day`` and ``status``: ``ERR_NONE`` (0), or ``ERR_CYCLE_RANGE``
+    with zeros for a JDN outside cycles -3300 to 3300 (also one beyond 32
+    bits). Takes int32, int64 or another integer type; needs numpy. A large
+    array is split among up to ``threads`` threads (by default one for each
+    processor available), which run without the interpreter's lock.
+    """
+    np = _numpy("from_jdn_array")
+    values = _integers(np, jdns, "jdns")
+    fields = ("cycle", "year", "month", "day", "status")
+    rows: numpy.typing.NDArray[numpy.void] = np.empty(
+        len(values), dtype=[(name, np.int32) for name in fields])
+    _zun._from_jdn_into(values, rows.view(np.int32), _threads(threads))
+    return rows
+
+
+def to_jdn_array(
+    cycle: numpy.typing.ArrayLike,
+    year: numpy.typing.ArrayLike,
+    month: numpy.typing.ArrayLike,
+    day: numpy.typing.ArrayLike,
+    *,
+    threads: int | None = None,
+) -> tuple[numpy.typing.NDArray[numpy.int32], numpy.typing.NDArray[numpy.int32]]:
+    """The JDNs of dates given as four 1-D integer arrays of one length.
+
+    Returns ``(jdn, status)``, two int32 arrays: the status is ``ERR_NONE`` (0)
+    or the code that the date is refused with, and its JDN is then 0. A value
+    beyond 32 bits is refused as out of range. Needs numpy; ``threads`` as for
+    ``from_jdn_array``.
+    """
+    np = _numpy("to_jdn_array")
+    cycles, years, months, days = (_integers(np, values, name) for values, name in
+                                   ((cycle, "cycle"), (year, "year"), (month, "month"),
+                                    (day, "day")))
+    lengths = sorted({len(cycles), len(years), len(months), len(days)})
+    if len(lengths) != 1:
+        raise ValueError(f"cycle, year, month and day must have one length, not {lengths}")
+    jdn: numpy.typing.NDArray[numpy.int32] = np.empty(len(cycles), np.int32)
+    status: numpy.typing.NDArray[numpy.int32] = np.empty(len(cycles), np.int32)
+    _zun._to_jdn_into(cycles, years, months, days, jdn, status, _threads(threads))
+    return jdn, status
+
+
+# The status codes (zun.ERR_DAY_RANGE, ...) are attributes too.
+__all__ = ["Date", "ZunError", "from_jdn_array", "is_long_year", "to_jdn_array", "__version__"]
