@@ -1,0 +1,352 @@
+/*
+ * The zdate type of the zun extension: text and binary input and output, the
+ * constructor, the casts to and from integer (the JDN) and date, day
+ * arithmetic, and the functions that take a zdate apart. Every conversion goes
+ * through the six functions of zun.h.
+ *
+ * Comparison and hashing need no code here: a zdate is its JDN, so the SQL
+ * script binds them to the backend's own functions for int4.
+ */
+
+/* zdate_pg.h includes postgres.h, which comes before any other header. */
+/* clang-format off */
+#include "zdate_pg.h"
+#include "datatype/timestamp.h"
+#include "libpq/pqformat.h"
+#include "mb/pg_wchar.h"
+#include "utils/builtins.h"
+#include "utils/date.h"
+/* clang-format on */
+
+PG_MODULE_MAGIC;
+
+/* How much of an offending input an error message quotes. */
+#define ZDATE_QUOTED_INPUT_BYTES 64
+
+/* Room for "cycle-year-month-day" of four 32-bit numbers and its NUL
+ * (4 * 11 + 3 + 1); the text of a zdate takes at most 17 ("-3300-1689-13-29"). */
+#define ZDATE_TEXT_SIZE 48
+
+/* ---- Errors ------------------------------------------------------------- */
+
+/* The name and the message of a status code, as the list of zun.h has them. */
+static void status_text(int32 status, const char **name, const char **message) {
+    switch (status) {
+#define ZDATE_STATUS_CASE(value, code, text) \
+    case value:                              \
+        *name = #code;                       \
+        *message = text;                     \
+        return;
+        ZUN_STATUS_LIST(ZDATE_STATUS_CASE)
+#undef ZDATE_STATUS_CASE
+    }
+    *name = "unknown status";
+    *message = "no such status code";
+}
+
+/*
+ * Raises the error of a status code of the library for a value, quoting at
+ * most 64 bytes of it: SQLSTATE 22007 (invalid_datetime_format) for a text
+ * that is no date text, 22008 (datetime_field_overflow) for a field or value
+ * out of range. The message names the status as zun.h does.
+ */
+static void report_status(int32 status, const char *what, const char *value)
+    pg_attribute_noreturn();
+
+static void report_status(int32 status, const char *what, const char *value) {
+    const char *name;
+    const char *message;
+    /* Cut at a character boundary, so that the message stays valid text. */
+    int quoted = pg_mbcliplen(value, (int)strlen(value), ZDATE_QUOTED_INPUT_BYTES);
+    bool no_date_text = status == ERR_EMPTY_TEXT || status == ERR_SEPARATOR_COUNT;
+
+    status_text(status, &name, &message);
+    ereport(ERROR, (errcode(no_date_text ? ERRCODE_INVALID_DATETIME_FORMAT
+                                         : ERRCODE_DATETIME_FIELD_OVERFLOW),
+                    errmsg("%s \"%.*s\": %s, %s", what, quoted, value, name, message)));
+}
+
+/* The error of an input that names no zdate. */
+static void zdate_report(int32 status, const char *input) pg_attribute_noreturn();
+
+static void zdate_report(int32 status, const char *input) {
+    report_status(status, "invalid zdate", input);
+}
+
+/* ---- Conversions -------------------------------------------------------- */
+
+/* The JDN of a date text: the library's status, ERR_NONE when the text names a
+ * date of cycles -3300 to 3300 (whose JDN is then stored in *jdn). */
+static int32 read_date_text(const char *input, int32 *jdn) {
+    zdate rec;
+
+    if (zdate_str_to_zdate(input, &rec) == 0) return rec.error;
+    zdate_to_jdn(&rec);
+    if (rec.valid == 0) return rec.error;
+    *jdn = rec.jdn;
+    return ERR_NONE;
+}
+
+/* "00" to "99": two digits at a time. */
+static const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/* Writes a number in decimal. The fields of a zdate have at most four digits
+ * (cycles to 3300, years to 1689, months to 13, days to 31), written here
+ * two at a time; longer numbers (in the text of a refused input) take the
+ * general way. */
+static inline char *write_number(char *p, int32 value) {
+    uint32 n = (uint32)value;
+
+    if (value < 0) {
+        *p++ = '-';
+        n = 0 - n; /* also for -2^31, in unsigned arithmetic */
+    }
+    if (n >= 10000) return p + pg_ultoa_n(n, p);
+    if (n >= 100) {
+        uint32 high = n / 100;
+
+        if (high >= 10) {
+            memcpy(p, digit_pairs + 2 * high, 2);
+            p += 2;
+        } else
+            *p++ = (char)('0' + high);
+        n %= 100;
+        memcpy(p, digit_pairs + 2 * n, 2);
+        return p + 2;
+    }
+    if (n >= 10) {
+        memcpy(p, digit_pairs + 2 * n, 2);
+        return p + 2;
+    }
+    *p++ = (char)('0' + n);
+    return p;
+}
+
+/* Writes "cycle-year-month-day" and a NUL, which zdate_str_to_zdate reads
+ * back (a negative cycle keeps its '-', read as its sign); returns the
+ * length. */
+static int write_fields(const zdate *rec, char *out) {
+    char *p = write_number(out, rec->cycle);
+
+    *p++ = '-';
+    p = write_number(p, rec->year);
+    *p++ = '-';
+    p = write_number(p, rec->month);
+    *p++ = '-';
+    p = write_number(p, rec->day);
+    *p = '\0';
+    return (int)(p - out);
+}
+
+/* The date of a zdate's JDN; jdn_to_zdate never fails, and writes every
+ * field that is read here. */
+static zdate date_of(int32 jdn) {
+    zdate rec;
+
+    rec.jdn = jdn;
+    jdn_to_zdate(&rec);
+    return rec;
+}
+
+/* The date text of a zdate, in a palloc'd buffer. */
+static char *zdate_text(int32 jdn) {
+    char *out = palloc(ZDATE_TEXT_SIZE);
+    zdate rec = date_of(jdn);
+
+    write_fields(&rec, out);
+    return out;
+}
+
+/* A JDN taken wide, as a zdate; any other day is refused as a cycle out of
+ * range, which is where it lies. The input named in the error is composed
+ * only then. */
+#define ZDATE_CHECKED(jdn, ...)          \
+    (ZDATE_JDN_VALID(jdn) ? (int32)(jdn) \
+                          : (zdate_report(ERR_CYCLE_RANGE, psprintf(__VA_ARGS__)), 0))
+
+/* ---- Input and output --------------------------------------------------- */
+
+ZDATE_SQL_FUNCTION(zdate_in);
+Datum zdate_in(PG_FUNCTION_ARGS) {
+    const char *input = PG_GETARG_CSTRING(0);
+    int32 jdn = 0;
+    int32 status = read_date_text(input, &jdn);
+
+    if (status != ERR_NONE) zdate_report(status, input);
+    PG_RETURN_ZDATE(jdn);
+}
+
+ZDATE_SQL_FUNCTION(zdate_out);
+Datum zdate_out(PG_FUNCTION_ARGS) { PG_RETURN_CSTRING(zdate_text(PG_GETARG_ZDATE(0))); }
+
+/* zdate -> text, the text of zdate_out built in place: one allocation, where
+ * the conversion through cstring would copy it. */
+ZDATE_SQL_FUNCTION(zdate_to_text);
+Datum zdate_to_text(PG_FUNCTION_ARGS) {
+    text *out = palloc(VARHDRSZ + ZDATE_TEXT_SIZE);
+    zdate rec = date_of(PG_GETARG_ZDATE(0));
+
+    SET_VARSIZE(out, VARHDRSZ + write_fields(&rec, VARDATA(out)));
+    PG_RETURN_TEXT_P(out);
+}
+
+/* Binary form: the JDN as a 4-byte integer in network order. */
+ZDATE_SQL_FUNCTION(zdate_recv);
+Datum zdate_recv(PG_FUNCTION_ARGS) {
+    StringInfo buf = (StringInfo)PG_GETARG_POINTER(0);
+    int32 jdn = (int32)pq_getmsgint(buf, sizeof(int32));
+
+    PG_RETURN_ZDATE(ZDATE_CHECKED(jdn, "JDN %d", jdn));
+}
+
+ZDATE_SQL_FUNCTION(zdate_send);
+Datum zdate_send(PG_FUNCTION_ARGS) {
+    StringInfoData buf;
+
+    pq_begintypsend(&buf);
+    pq_sendint32(&buf, (uint32)PG_GETARG_ZDATE(0));
+    PG_RETURN_BYTEA_P(pq_endtypsend(&buf));
+}
+
+/* zdate(cycle, year, month, day), validated as zdate_to_jdn does. */
+ZDATE_SQL_FUNCTION(zdate_make);
+Datum zdate_make(PG_FUNCTION_ARGS) {
+    zdate rec;
+
+    memset(&rec, 0, sizeof rec);
+    rec.cycle = PG_GETARG_INT32(0);
+    rec.year = PG_GETARG_INT32(1);
+    rec.month = PG_GETARG_INT32(2);
+    rec.day = PG_GETARG_INT32(3);
+    zdate_to_jdn(&rec);
+    if (rec.valid == 0) {
+        char fields[ZDATE_TEXT_SIZE];
+
+        write_fields(&rec, fields);
+        zdate_report(rec.error, fields);
+    }
+    PG_RETURN_ZDATE(rec.jdn);
+}
+
+/* zun_try_parse(text): the zdate of a date text, NULL for any other text. */
+ZDATE_SQL_FUNCTION(zun_try_parse);
+Datum zun_try_parse(PG_FUNCTION_ARGS) {
+    char *input = text_to_cstring(PG_GETARG_TEXT_PP(0));
+    int32 jdn = 0;
+    int32 status = read_date_text(input, &jdn);
+
+    pfree(input);
+    if (status != ERR_NONE) PG_RETURN_NULL();
+    PG_RETURN_ZDATE(jdn);
+}
+
+/* ---- Casts -------------------------------------------------------------- */
+
+/* integer -> zdate: the day of that JDN. (zdate -> integer needs no function.) */
+ZDATE_SQL_FUNCTION(zdate_from_jdn);
+Datum zdate_from_jdn(PG_FUNCTION_ARGS) {
+    int32 jdn = PG_GETARG_INT32(0);
+
+    PG_RETURN_ZDATE(ZDATE_CHECKED(jdn, "JDN %d", jdn));
+}
+
+/* A date counts days from 2000-01-01, JDN POSTGRES_EPOCH_JDATE; its range,
+ * JDN 0 to 2147483493, reaches beyond cycle 3300, zdate's from JDN 0 on. */
+ZDATE_SQL_FUNCTION(zdate_from_date);
+Datum zdate_from_date(PG_FUNCTION_ARGS) {
+    DateADT day = PG_GETARG_DATEADT(0);
+    int64 jdn = (int64)day + POSTGRES_EPOCH_JDATE;
+
+    if (DATE_NOT_FINITE(day))
+        zdate_report(ERR_CYCLE_RANGE, DATE_IS_NOBEGIN(day) ? "date -infinity" : "date infinity");
+    PG_RETURN_ZDATE(ZDATE_CHECKED(
+        jdn, "date %s", DatumGetCString(DirectFunctionCall1(date_out, DateADTGetDatum(day)))));
+}
+
+ZDATE_SQL_FUNCTION(zdate_date);
+Datum zdate_date(PG_FUNCTION_ARGS) {
+    int32 jdn = PG_GETARG_ZDATE(0);
+    int64 day = (int64)jdn - POSTGRES_EPOCH_JDATE;
+
+    /* Before 1 March -4800 (JDN -32044) no Gregorian date exists; date's
+     * own range begins later, at JDN 0 (24 November 4714 BC). */
+    if (jdn < ZUN_FIRST_CE_JDN) report_status(ERR_CE_RANGE, "no date for zdate", zdate_text(jdn));
+    if (!IS_VALID_DATE(day))
+        ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
+                        errmsg("zdate \"%s\" is out of range for type date", zdate_text(jdn))));
+    PG_RETURN_DATEADT((DateADT)day);
+}
+
+/* ---- Arithmetic --------------------------------------------------------- */
+
+ZDATE_SQL_FUNCTION(zdate_pl_days);
+Datum zdate_pl_days(PG_FUNCTION_ARGS) {
+    int32 jdn = PG_GETARG_ZDATE(0);
+    int32 days = PG_GETARG_INT32(1);
+    int64 sum = (int64)jdn + days;
+
+    PG_RETURN_ZDATE(ZDATE_CHECKED(sum, "%s + %d", zdate_text(jdn), days));
+}
+
+ZDATE_SQL_FUNCTION(zdate_days_pl);
+Datum zdate_days_pl(PG_FUNCTION_ARGS) {
+    int32 days = PG_GETARG_INT32(0);
+    int32 jdn = PG_GETARG_ZDATE(1);
+    int64 sum = (int64)jdn + days;
+
+    PG_RETURN_ZDATE(ZDATE_CHECKED(sum, "%d + %s", days, zdate_text(jdn)));
+}
+
+ZDATE_SQL_FUNCTION(zdate_mi_days);
+Datum zdate_mi_days(PG_FUNCTION_ARGS) {
+    int32 jdn = PG_GETARG_ZDATE(0);
+    int32 days = PG_GETARG_INT32(1);
+    int64 difference = (int64)jdn - days;
+
+    PG_RETURN_ZDATE(ZDATE_CHECKED(difference, "%s - %d", zdate_text(jdn), days));
+}
+
+/* The days from the second zdate to the first: a bigint, since the type spans
+ * more than 2^31 days. */
+ZDATE_SQL_FUNCTION(zdate_mi);
+Datum zdate_mi(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT64((int64)PG_GETARG_ZDATE(0) - PG_GETARG_ZDATE(1));
+}
+
+/* ---- Fields ------------------------------------------------------------- */
+
+ZDATE_SQL_FUNCTION(zun_cycle);
+Datum zun_cycle(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).cycle); }
+
+ZDATE_SQL_FUNCTION(zun_year);
+Datum zun_year(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).year); }
+
+ZDATE_SQL_FUNCTION(zun_month);
+Datum zun_month(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).month); }
+
+ZDATE_SQL_FUNCTION(zun_day);
+Datum zun_day(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).day); }
+
+ZDATE_SQL_FUNCTION(zun_day_of_cycle);
+Datum zun_day_of_cycle(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).day_of_cycle);
+}
+
+/* The days of the zdate's month: what jdn_to_zdate returns. */
+ZDATE_SQL_FUNCTION(zun_month_length);
+Datum zun_month_length(PG_FUNCTION_ARGS) {
+    zdate rec;
+
+    memset(&rec, 0, sizeof rec);
+    rec.jdn = PG_GETARG_ZDATE(0);
+    PG_RETURN_INT32(jdn_to_zdate(&rec));
+}
+
+/* True when the year (1 to 1689) has 13 months; false also outside 1 to 1689. */
+ZDATE_SQL_FUNCTION(zun_is_long_year);
+Datum zun_is_long_year(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(is_long_zun_year(PG_GETARG_INT32(0)) != 0);
+}

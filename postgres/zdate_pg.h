@@ -1,0 +1,40 @@
+/*
+ * The zdate type of the zun extension: what its two source files share.
+ *
+ * A zdate is held as its JDN, a signed 32-bit integer passed by value, so the
+ * order of the stored values is the calendar's order. It holds exactly the
+ * JDNs of cycles -3300 to 3300 (ZUN_MIN_JDN to ZUN_MAX_JDN), the days whose
+ * date converts to a JDN and back.
+ */
+#ifndef ZUN_ZDATE_PG_H
+#define ZUN_ZDATE_PG_H
+
+/* The module is compiled with hidden visibility, so that the engine compiled
+ * into it exports nothing into the backend, which loads extensions with global
+ * symbols. The functions that the backend looks up are declared PGDLLEXPORT:
+ * those, and only those, stay visible. */
+#define PGDLLEXPORT __attribute__((visibility("default")))
+
+/* The backend's own header comes first, before any other. */
+/* clang-format off */
+#include "postgres.h"
+#include "fmgr.h"
+/* clang-format on */
+#include "zun.h"
+
+/* Declares a function that SQL calls, visible to the backend: PostgreSQL 15's
+ * PG_FUNCTION_INFO_V1 marks only the info function it defines. */
+#define ZDATE_SQL_FUNCTION(name)                     \
+    extern PGDLLEXPORT Datum name(PG_FUNCTION_ARGS); \
+    PG_FUNCTION_INFO_V1(name)
+
+#define PG_GETARG_ZDATE(n) PG_GETARG_INT32(n)
+#define PG_RETURN_ZDATE(x) PG_RETURN_INT32(x)
+#define DatumGetZDate(d) DatumGetInt32(d)
+#define ZDateGetDatum(x) Int32GetDatum(x)
+
+/* Whether a JDN (taken wide, so sums and differences need no check of their
+ * own) is a zdate. */
+#define ZDATE_JDN_VALID(jdn) ((int64)ZUN_MIN_JDN <= (jdn) && (jdn) <= (int64)ZUN_MAX_JDN)
+
+#endif /* ZUN_ZDATE_PG_H */

@@ -1,0 +1,198 @@
+-- SPDX-License-Identifier: MIT
+-- The zun extension, version 1.0: the zdate type, its casts, operators,
+-- operator classes and range type, and the zun functions.
+
+\echo Use "CREATE EXTENSION zun" to load this file. \quit
+
+-- ---- The type -------------------------------------------------------------
+-- A zdate is stored as its JDN: 4 bytes, passed by value, ordered as the
+-- calendar. Text in is a date text as zdate_str_to_zdate reads it ("540-1-1",
+-- "5-540-1-1", "-5-540-1-1"); text out is "cycle-year-month-day".
+
+CREATE TYPE zdate;
+
+CREATE FUNCTION zdate_in(cstring) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_out(zdate) RETURNS cstring
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_recv(internal) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_send(zdate) RETURNS bytea
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE TYPE zdate (
+    INPUT = zdate_in,
+    OUTPUT = zdate_out,
+    RECEIVE = zdate_recv,
+    SEND = zdate_send,
+    INTERNALLENGTH = 4,
+    PASSEDBYVALUE,
+    ALIGNMENT = int4,
+    STORAGE = plain,
+    CATEGORY = 'D'
+);
+COMMENT ON TYPE zdate IS 'a day of the zun calendar, cycles -3300 to 3300';
+
+CREATE FUNCTION zdate(cycle integer, year integer, month integer, day integer) RETURNS zdate
+    AS 'MODULE_PATHNAME', 'zdate_make' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+-- ---- Casts ------------------------------------------------------------------
+
+CREATE FUNCTION zdate(integer) RETURNS zdate
+    AS 'MODULE_PATHNAME', 'zdate_from_jdn' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate(date) RETURNS zdate
+    AS 'MODULE_PATHNAME', 'zdate_from_date' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION date(zdate) RETURNS date
+    AS 'MODULE_PATHNAME', 'zdate_date' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+-- zdate -> text builds its text directly (as an assignment cast, as the
+-- conversion through zdate_out it replaces); text -> zdate reads it with zdate_in.
+CREATE FUNCTION text(zdate) RETURNS text
+    AS 'MODULE_PATHNAME', 'zdate_to_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE CAST (zdate AS text) WITH FUNCTION text(zdate) AS ASSIGNMENT;
+CREATE CAST (integer AS zdate) WITH FUNCTION zdate(integer);
+CREATE CAST (zdate AS integer) WITHOUT FUNCTION;
+CREATE CAST (date AS zdate) WITH FUNCTION zdate(date);
+CREATE CAST (zdate AS date) WITH FUNCTION date(zdate);
+
+-- ---- Comparison -------------------------------------------------------------
+-- The order of zdates is the order of their JDNs: the backend's int4
+-- functions compare and hash them.
+
+CREATE FUNCTION zdate_eq(zdate, zdate) RETURNS boolean
+    AS 'int4eq' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_ne(zdate, zdate) RETURNS boolean
+    AS 'int4ne' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_lt(zdate, zdate) RETURNS boolean
+    AS 'int4lt' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_le(zdate, zdate) RETURNS boolean
+    AS 'int4le' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_gt(zdate, zdate) RETURNS boolean
+    AS 'int4gt' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_ge(zdate, zdate) RETURNS boolean
+    AS 'int4ge' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_cmp(zdate, zdate) RETURNS integer
+    AS 'btint4cmp' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_sortsupport(internal) RETURNS void
+    AS 'btint4sortsupport' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_hash(zdate) RETURNS integer
+    AS 'hashint4' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+CREATE FUNCTION zdate_hash_extended(zdate, bigint) RETURNS bigint
+    AS 'hashint4extended' LANGUAGE internal IMMUTABLE STRICT LEAKPROOF PARALLEL SAFE;
+
+CREATE OPERATOR = (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_eq,
+    COMMUTATOR = =, NEGATOR = <>, RESTRICT = eqsel, JOIN = eqjoinsel,
+    HASHES, MERGES
+);
+CREATE OPERATOR <> (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_ne,
+    COMMUTATOR = <>, NEGATOR = =, RESTRICT = neqsel, JOIN = neqjoinsel
+);
+CREATE OPERATOR < (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_lt,
+    COMMUTATOR = >, NEGATOR = >=, RESTRICT = scalarltsel, JOIN = scalarltjoinsel
+);
+CREATE OPERATOR <= (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_le,
+    COMMUTATOR = >=, NEGATOR = >, RESTRICT = scalarlesel, JOIN = scalarlejoinsel
+);
+CREATE OPERATOR > (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_gt,
+    COMMUTATOR = <, NEGATOR = <=, RESTRICT = scalargtsel, JOIN = scalargtjoinsel
+);
+CREATE OPERATOR >= (
+    LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_ge,
+    COMMUTATOR = <=, NEGATOR = <, RESTRICT = scalargesel, JOIN = scalargejoinsel
+);
+
+-- Support 4 (btequalimage): equal zdates are equal bytes, so B-tree
+-- indexes deduplicate them.
+CREATE OPERATOR CLASS zdate_ops
+    DEFAULT FOR TYPE zdate USING btree AS
+        OPERATOR 1 <,
+        OPERATOR 2 <=,
+        OPERATOR 3 =,
+        OPERATOR 4 >=,
+        OPERATOR 5 >,
+        FUNCTION 1 zdate_cmp(zdate, zdate),
+        FUNCTION 2 zdate_sortsupport(internal),
+        FUNCTION 4 btequalimage(oid);
+
+-- Support 2 (extended hashing, with a seed) serves PARTITION BY HASH.
+CREATE OPERATOR CLASS zdate_hash_ops
+    DEFAULT FOR TYPE zdate USING hash AS
+        OPERATOR 1 =,
+        FUNCTION 1 zdate_hash(zdate),
+        FUNCTION 2 zdate_hash_extended(zdate, bigint);
+
+-- The earliest and the latest zdate of a set, also in parallel plans and from
+-- an index.
+CREATE FUNCTION zdate_smaller(zdate, zdate) RETURNS zdate
+    AS 'int4smaller' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_larger(zdate, zdate) RETURNS zdate
+    AS 'int4larger' LANGUAGE internal IMMUTABLE STRICT PARALLEL SAFE;
+CREATE AGGREGATE min(zdate) (
+    SFUNC = zdate_smaller, STYPE = zdate, COMBINEFUNC = zdate_smaller, SORTOP = <, PARALLEL = SAFE
+);
+CREATE AGGREGATE max(zdate) (
+    SFUNC = zdate_larger, STYPE = zdate, COMBINEFUNC = zdate_larger, SORTOP = >, PARALLEL = SAFE
+);
+
+-- ---- Arithmetic -------------------------------------------------------------
+
+CREATE FUNCTION zdate_pl_days(zdate, integer) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_days_pl(integer, zdate) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_mi_days(zdate, integer) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_mi(zdate, zdate) RETURNS bigint
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE OPERATOR + (
+    LEFTARG = zdate, RIGHTARG = integer, FUNCTION = zdate_pl_days, COMMUTATOR = +
+);
+CREATE OPERATOR + (
+    LEFTARG = integer, RIGHTARG = zdate, FUNCTION = zdate_days_pl, COMMUTATOR = +
+);
+CREATE OPERATOR - (LEFTARG = zdate, RIGHTARG = integer, FUNCTION = zdate_mi_days);
+CREATE OPERATOR - (LEFTARG = zdate, RIGHTARG = zdate, FUNCTION = zdate_mi);
+
+-- ---- Range type -------------------------------------------------------------
+-- Discrete, canonical form [) (a range ending on the last day of cycle 3300
+-- keeps that bound inclusive).
+
+CREATE TYPE zdaterange;
+
+CREATE FUNCTION zdaterange_canonical(zdaterange) RETURNS zdaterange
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zdate_subdiff(zdate, zdate) RETURNS double precision
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
+CREATE TYPE zdaterange AS RANGE (
+    SUBTYPE = zdate,
+    SUBTYPE_OPCLASS = zdate_ops,
+    CANONICAL = zdaterange_canonical,
+    SUBTYPE_DIFF = zdate_subdiff
+);
+
+-- ---- Functions --------------------------------------------------------------
+
+CREATE FUNCTION zun_cycle(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_year(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_month(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_day(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_day_of_cycle(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_month_length(zdate) RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_is_long_year(integer) RETURNS boolean
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+CREATE FUNCTION zun_try_parse(text) RETURNS zdate
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
