@@ -3,13 +3,15 @@
 // result equals valid; error is a reading code; the two faults of the text
 // itself change only valid and error; a read text leaves day_of_cycle and jdn
 // at 0 and reads no field of the record; a valid record then converts, or is
-// refused only for its cycle or for lying before the first Gregorian day.
+// refused only for its cycle or for lying before the first Gregorian day; and
+// the reader's fast path for plain texts gives what the full reader gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "common_era.hpp"  // FIRST_CE_JDN
+#include "date_text.hpp"   // read_date_text
 #include "day_number.hpp"  // EPOCH_JDN, MAX_CYCLE
 #include "fuzz_check.hpp"
 #include "rules.hpp"
@@ -79,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int32_t result = zdate_str_to_zdate(text.data(), &a);
     FUZZ_CHECK(result == a.valid);
     FUZZ_CHECK(result == 0 || result == 1);
+    // The fast reading of plain texts and the character-by-character one agree.
+    zdate c = FILL_A;
+    FUZZ_CHECK(zun::engine::read_date_text(text.data(), &c) == result && same(a, c));
     FUZZ_CHECK((a.error == ERR_NONE) == (a.valid == 1));
     FUZZ_CHECK(a.error == ERR_NONE || a.error == ERR_YEAR_RANGE || a.error == ERR_MONTH_RANGE ||
                a.error == ERR_NO_MONTH_13 || a.error == ERR_DAY_RANGE ||

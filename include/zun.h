@@ -103,6 +103,27 @@ enum { ZUN_STATUS_LIST(ZUN_STATUS_ENUM_) };
 #undef ZUN_STATUS_ENUM_
 
 /*
+ * The names of the months, as one list: number, name. The library's own
+ * table of month names is made from it, and hosts that show a month's name
+ * take it from here. Apply it with a macro X(number, name). Every name fits
+ * in 15 characters.
+ */
+#define ZUN_MONTH_LIST(X) \
+    X(1, "Astarte")       \
+    X(2, "Bast")          \
+    X(3, "Cybele")        \
+    X(4, "Diana")         \
+    X(5, "Eris")          \
+    X(6, "Freya")         \
+    X(7, "Gaia")          \
+    X(8, "Hathor")        \
+    X(9, "Isis")          \
+    X(10, "Juno")         \
+    X(11, "Kali")         \
+    X(12, "Lakshmi")      \
+    X(13, "Maat")
+
+/*
  * Reads a date text ("5-540-1-1", "540-1-1" in cycle 5, "-5-540-1-1") into
  * rec and validates it. Returns 1 when the text names a valid date, else 0.
  * A null rec returns 0 and writes nothing; a null text reads as empty.

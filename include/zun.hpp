@@ -2,15 +2,16 @@
 //
 // A value type for a date, conversions to and from Julian Day Numbers (JDN),
 // std::chrono::sys_days and std::chrono::year_month_day, the reading of a date
-// text, and the library's status codes as std::error_code. Every conversion
-// that can fail returns a zun::result<T>: the value, or the error code the C
-// function stored; from_jdn and is_long_year cannot fail and give their value.
+// text, its writing by a pattern (zun_format.h), and the library's status
+// codes as std::error_code. Every conversion that can fail returns a
+// zun::result<T>: the value, or the error code the C function stored;
+// from_jdn and is_long_year cannot fail and give their value.
 //
 // Nothing here is exported by the library: the header calls only the six C
 // functions, so it works the same against the shared library, the static one
 // and the DLL. It compiles with -fno-exceptions and -fno-rtti; no function of
-// it throws. Only parse of a text of 128 bytes or more, to_string and the
-// error messages of the category allocate.
+// it throws. Only parse of a text of 128 bytes or more, to_string, format and
+// the error messages of the category allocate.
 #ifndef ZUN_HPP
 #define ZUN_HPP
 
@@ -29,26 +30,31 @@
 #include <type_traits>
 
 #include "zun.h"
+#include "zun_format.h"
 
 namespace zun {
 
 // ---------------------------------------------------------------------------
 // Errors
 
-// The status codes of zun.h, named as their ERR_ codes in lower case: each
-// enumerator beside the code it names, its value taken from zun.h. Success
-// (ERR_NONE) has no enumerator: it is the empty std::error_code{}, which tests
-// false, so `if (ec)` means "failed" as for every other error code.
-#define ZUN_HPP_ERRC_LIST_(X)                     \
-    X(year_range, ERR_YEAR_RANGE)                 \
-    X(month_range, ERR_MONTH_RANGE)               \
-    X(no_month_13, ERR_NO_MONTH_13)               \
-    X(day_range, ERR_DAY_RANGE)                   \
-    X(cycle_range, ERR_CYCLE_RANGE)               \
-    X(day_of_cycle_range, ERR_DAY_OF_CYCLE_RANGE) \
-    X(empty_text, ERR_EMPTY_TEXT)                 \
-    X(separator_count, ERR_SEPARATOR_COUNT)       \
-    X(ce_range, ERR_CE_RANGE)
+// The status codes of zun.h and the failures of its formatter (zun_format.h),
+// named as their ERR_ codes in lower case: each enumerator beside the code it
+// names, its value taken from those headers. Success (ERR_NONE) has no
+// enumerator: it is the empty std::error_code{}, which tests false, so
+// `if (ec)` means "failed" as for every other error code.
+#define ZUN_HPP_ERRC_LIST_(X)                         \
+    X(year_range, ERR_YEAR_RANGE)                     \
+    X(month_range, ERR_MONTH_RANGE)                   \
+    X(no_month_13, ERR_NO_MONTH_13)                   \
+    X(day_range, ERR_DAY_RANGE)                       \
+    X(cycle_range, ERR_CYCLE_RANGE)                   \
+    X(day_of_cycle_range, ERR_DAY_OF_CYCLE_RANGE)     \
+    X(empty_text, ERR_EMPTY_TEXT)                     \
+    X(separator_count, ERR_SEPARATOR_COUNT)           \
+    X(ce_range, ERR_CE_RANGE)                         \
+    X(pattern_directive, ERR_PATTERN_DIRECTIVE)       \
+    X(pattern_lone_percent, ERR_PATTERN_LONE_PERCENT) \
+    X(pattern_length, ERR_PATTERN_LENGTH)
 
 #define ZUN_HPP_ENUMERATOR_(enumerator, code) enumerator = (code),
 enum class errc : int { ZUN_HPP_ERRC_LIST_(ZUN_HPP_ENUMERATOR_) };
@@ -60,11 +66,12 @@ namespace detail {
 inline constexpr errc enumerators[] = {ZUN_HPP_ERRC_LIST_(ZUN_HPP_ENUMERATOR_)};
 #undef ZUN_HPP_ENUMERATOR_
 #define ZUN_HPP_STATUS_(value, name, message) (name),
-inline constexpr int statuses[] = {ZUN_STATUS_LIST(ZUN_HPP_STATUS_)};
+inline constexpr int statuses[] = {ZUN_STATUS_LIST(ZUN_HPP_STATUS_)
+                                       ZUN_FORMAT_ERROR_LIST(ZUN_HPP_STATUS_)};
 #undef ZUN_HPP_STATUS_
 
-// Every status of zun.h but ERR_NONE is the value of exactly one enumerator,
-// and every enumerator is one of them.
+// Every status of zun.h but ERR_NONE, and every failure of the formatter, is
+// the value of exactly one enumerator, and every enumerator is one of them.
 constexpr bool errc_matches_the_status_list() noexcept {
     std::size_t named = 0;
     for (const int code : statuses) {
@@ -76,20 +83,23 @@ constexpr bool errc_matches_the_status_list() noexcept {
     return named == std::size(enumerators);
 }
 static_assert(errc_matches_the_status_list(),
-              "zun::errc names each status code of zun.h but ERR_NONE, once");
+              "zun::errc names each status code of zun.h but ERR_NONE, and each failure of "
+              "zun_format.h, once");
 
 }  // namespace detail
 
 #undef ZUN_HPP_ERRC_LIST_
 
-// The short message of each code, as zun.h lists it ("no error" for ERR_NONE),
-// without allocation; "unknown zun error" for a value that names no code.
+// The short message of each code, as zun.h and zun_format.h list it ("no
+// error" for ERR_NONE), without allocation; "unknown zun error" for a value
+// that names no code.
 constexpr const char *describe(errc code) noexcept {
     switch (static_cast<int>(code)) {
 #define ZUN_HPP_DESCRIBE_(value, name, message) \
     case name:                                  \
         return (message);
         ZUN_STATUS_LIST(ZUN_HPP_DESCRIBE_)
+        ZUN_FORMAT_ERROR_LIST(ZUN_HPP_DESCRIBE_)
 #undef ZUN_HPP_DESCRIBE_
     }
     return "unknown zun error";
@@ -143,27 +153,26 @@ class result {
     using value_type = T;
     using error_type = std::error_code;
 
-    result() noexcept(std::is_nothrow_default_constructible_v<T>) : has_value_(true) {}
-    result(const T &value) noexcept(std::is_nothrow_copy_constructible_v<T>)
-        : value_(value), has_value_(true) {}
-    result(std::error_code error) noexcept : error_(error), has_value_(false) {}
+    result() noexcept(std::is_nothrow_default_constructible_v<T>) {}
+    result(const T &value) noexcept(std::is_nothrow_copy_constructible_v<T>) : value_(value) {}
+    result(std::error_code error) noexcept : code_(error.value()), category_(&error.category()) {}
     result(errc error) noexcept : result(make_error_code(error)) {}
 
-    bool has_value() const noexcept { return has_value_; }
-    explicit operator bool() const noexcept { return has_value_; }
+    bool has_value() const noexcept { return category_ == nullptr; }
+    explicit operator bool() const noexcept { return has_value(); }
 
     // The value; std::terminate when this holds an error.
     const T &value() const &noexcept {
-        if (!has_value_) std::terminate();
+        if (!has_value()) std::terminate();
         return value_;
     }
     T &value() &noexcept {
-        if (!has_value_) std::terminate();
+        if (!has_value()) std::terminate();
         return value_;
     }
     // Of a temporary, by value: nothing can be left referring to it.
     T value() &&noexcept {
-        if (!has_value_) std::terminate();
+        if (!has_value()) std::terminate();
         return value_;
     }
 
@@ -174,29 +183,35 @@ class result {
     const T *operator->() const noexcept { return &value_; }
     T *operator->() noexcept { return &value_; }
 
-    T value_or(const T &fallback) const { return has_value_ ? value_ : fallback; }
+    T value_or(const T &fallback) const { return has_value() ? value_ : fallback; }
 
     // The error; std::error_code{} when this holds a value.
-    std::error_code error() const noexcept { return error_; }
+    std::error_code error() const noexcept {
+        return has_value() ? std::error_code() : std::error_code(code_, *category_);
+    }
 
     // f(value) when this holds a value (f returns a result<U>), else the error.
     template <class F>
     auto and_then(F &&f) const {
         using next = std::remove_cvref_t<decltype(f(value_))>;
-        return has_value_ ? f(value_) : next(error_);
+        return has_value() ? f(value_) : next(error());
     }
 
     // result<U>(f(value)) when this holds a value, else the error.
     template <class F>
     auto transform(F &&f) const {
         using next = result<std::remove_cvref_t<decltype(f(value_))>>;
-        return has_value_ ? next(f(value_)) : next(error_);
+        return has_value() ? next(f(value_)) : next(error());
     }
 
    private:
+    // The error as its value and its category; the category is null when
+    // this holds a value. A value is made with no call: std::error_code{}
+    // calls the library to find the system category, at the cost of a
+    // conversion.
     T value_{};
-    std::error_code error_{};
-    bool has_value_;
+    int code_ = 0;
+    const std::error_category *category_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -265,13 +280,14 @@ inline std::size_t format(const date &d, char (&text)[text_size]) noexcept {
 // NUL-terminated; it is never read past its end.
 inline result<date> parse(std::string_view text) {
     zdate rec{};
-    if (text.find('\0') != std::string_view::npos) {
-        // The C text ends at a NUL inside the view: read it in place.
-        zdate_str_to_zdate(text.data(), &rec);
-    } else if (text.size() < detail::text_buffer_size) {
+    if (text.size() < detail::text_buffer_size) {
+        // The copy ends at the view's end, or earlier at a NUL inside it.
         char copy[detail::text_buffer_size];
         *std::copy(text.begin(), text.end(), copy) = '\0';
         zdate_str_to_zdate(copy, &rec);
+    } else if (text.find('\0') != std::string_view::npos) {
+        // The C text ends at a NUL inside the view: read it in place.
+        zdate_str_to_zdate(text.data(), &rec);
     } else {
         const std::string copy(text);
         zdate_str_to_zdate(copy.c_str(), &rec);
@@ -372,6 +388,25 @@ inline std::ostream &operator<<(std::ostream &out, const date &d) {
 inline std::string to_string(const date &d) {
     char text[detail::text_size];
     return std::string(text, detail::format(d, text));
+}
+
+// The date written as a pattern says, by zun_format of zun_format.h: "%-d %B
+// %Y" gives "1 Astarte 540" for 5-540-1-1. Fails with pattern_length,
+// pattern_directive or pattern_lone_percent for a bad pattern (judged first),
+// as to_jdn does for a date that is none, and with ce_range for %i before
+// 1 March -4800. The pattern ends at its first NUL byte, as a C text does;
+// a pattern of up to 256 bytes is copied to the stack, and the text is made
+// on the stack too, so only the std::string of the result allocates.
+inline result<std::string> format(const date &d, std::string_view pattern) {
+    // 257 bytes of the pattern tell a pattern too long from the longest one.
+    char c_pattern[ZUN_FORMAT_MAX_PATTERN + 2];
+    const std::size_t taken = std::min(pattern.size(), std::size_t{ZUN_FORMAT_MAX_PATTERN + 1});
+    *std::copy_n(pattern.begin(), taken, c_pattern) = '\0';
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    const zdate rec = detail::record(d);
+    const int length = zun_format(text, sizeof text, c_pattern, &rec);
+    if (length < 0) return static_cast<errc>(-length);
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace zun

@@ -33,6 +33,12 @@ export type ZunStatusName =
 /** The status codes by name, as the C library numbers them. */
 export declare const status: Readonly<Record<ZunStatusName, number>>;
 
+/** The names of the failures of `format` for a bad pattern. */
+export type ZunFormatErrorName = 'ERR_PATTERN_DIRECTIVE' | 'ERR_PATTERN_LONE_PERCENT' | 'ERR_PATTERN_LENGTH';
+
+/** The failures of `format` for a bad pattern by name, as zun_format.h numbers them (101 to 103). */
+export declare const formatErrors: Readonly<Record<ZunFormatErrorName, number>>;
+
 /** The bounds of the interface, as zun.h defines them (`ZUN_MAX_CYCLE` is `bounds.MAX_CYCLE`). */
 export declare const bounds: Readonly<{
   /** Years of a cycle, numbered 1 to 1689. */
@@ -59,12 +65,12 @@ export declare const bounds: Readonly<{
   MAX_SEPARATORS: number;
 }>;
 
-/** A date or a text that the calendar refuses. */
+/** A date or a text that the calendar refuses, or a pattern that `format` refuses. */
 export declare class ZunError extends Error {
   /** `options.cause`, if given, becomes the error's `cause`. */
   constructor(status: number, options?: { cause?: unknown });
   /** The status name, such as 'ERR_DAY_RANGE'; 'ERR_UNKNOWN' for a number that names no status. */
-  readonly code: ZunStatusName | 'ERR_UNKNOWN';
+  readonly code: ZunStatusName | ZunFormatErrorName | 'ERR_UNKNOWN';
   /** The status number, such as 4. */
   readonly status: number;
 }
@@ -108,3 +114,17 @@ export declare function monthLength(date: Pick<ZunDate, 'year' | 'month'> & Part
 
 /** Whether a year of the cycle has 13 months; false for a year outside 1 to 1689. */
 export declare function isLongYear(year: number): boolean;
+
+/**
+ * The date written by a pattern, with the directives of every zun host:
+ * `format(date, '%-d %B %Y')` gives '1 Astarte 540' for 5-540-1-1. `%Y` year,
+ * `%m` and `%d` two-digit month and day, `%-m` and `%-d` unpadded, `%B` the
+ * month's name, `%A` the weekday's name, `%u` the ISO weekday (1 is Monday),
+ * `%j` the day of the year, `%K` the cycle, `%J` the JDN, `%Q` the day of the
+ * cycle, `%L` the month's length, `%i` the Gregorian date in ISO 8601, `%%` a '%'.
+ * @throws {ZunError} ERR_PATTERN_DIRECTIVE, ERR_PATTERN_LONE_PERCENT or ERR_PATTERN_LENGTH for a bad
+ *   pattern (judged first); the status of a date that is not valid; ERR_CE_RANGE for `%i` before 1 March -4800
+ * @throws {TypeError} for a pattern that is not a string or holds a NUL character, or a date of the wrong type
+ * @throws {RangeError} for a date field that is not a 32-bit integer
+ */
+export declare function format(date: ZunDate, pattern: string): string;

@@ -1,10 +1,13 @@
 // zun: the zun calendar for JavaScript, on the library's own engine compiled
-// to WebAssembly (zun.wasm, beside this module).
+// to WebAssembly (zun.wasm, beside this module), with the formatter of every
+// zun host (zun_format.h) compiled in beside it.
 //
 // The module is instantiated once, at import, so every function is
-// synchronous. The WebAssembly memory holds one date record and the text being
-// read; the functions use it one call at a time, which JavaScript's single
-// thread guarantees.
+// synchronous. The WebAssembly memory holds one date record, the text being
+// read and the text being written; the functions use it one call at a time,
+// which JavaScript's single thread guarantees. A call costs little more than the engine's own work: the
+// views of the memory are made once (again only when the memory grows), and
+// the checks of the arguments take one comparison for a good value.
 
 // The status codes as zun.h lists them (ZUN_STATUS_LIST): value, name, short
 // message. The package's test compares this copy with the header.
@@ -20,11 +23,27 @@ const STATUS_LIST = [
   [10, 'ERR_SEPARATOR_COUNT', "date text needs two to four '-'"],
   [12, 'ERR_CE_RANGE', 'no Gregorian date for this day'],
 ];
-const STATUS_NAMES = new Map(STATUS_LIST.map(([value, name]) => [value, name]));
-const STATUS_MESSAGES = new Map(STATUS_LIST.map(([value, , message]) => [value, message]));
+// The failures of the formatter as zun_format.h lists them
+// (ZUN_FORMAT_ERROR_LIST), numbered apart from the status codes; the
+// package's test compares this copy with the header.
+const FORMAT_ERROR_LIST = [
+  [101, 'ERR_PATTERN_DIRECTIVE', 'unknown directive in the pattern'],
+  [102, 'ERR_PATTERN_LONE_PERCENT', "the pattern ends with a lone '%'"],
+  [103, 'ERR_PATTERN_LENGTH', 'pattern longer than 256 bytes'],
+];
+// The longest text that a pattern gives (ZUN_FORMAT_MAX_TEXT), without its NUL.
+const FORMAT_MAX_TEXT = 1792;
+
+const CODES = [...STATUS_LIST, ...FORMAT_ERROR_LIST];
+const STATUS_NAMES = new Map(CODES.map(([value, name]) => [value, name]));
+const STATUS_MESSAGES = new Map(CODES.map(([value, , message]) => [value, message]));
+const byName = (list) => Object.freeze(Object.fromEntries(list.map(([value, name]) => [name, value])));
 
 /** The status codes by name: `status.ERR_DAY_RANGE === 4`. */
-export const status = Object.freeze(Object.fromEntries(STATUS_LIST.map(([value, name]) => [name, value])));
+export const status = byName(STATUS_LIST);
+
+/** The failures of `format` for a bad pattern, by name: `formatErrors.ERR_PATTERN_DIRECTIVE === 101`. */
+export const formatErrors = byName(FORMAT_ERROR_LIST);
 
 /**
  * The bounds of the interface, as zun.h defines them (ZUN_CYCLE_YEARS is
@@ -44,7 +63,10 @@ export const bounds = Object.freeze({
   MAX_SEPARATORS: 4, // ... to -cycle-year-month-day
 });
 
-/** A date or a text that the calendar refuses; `code` names the status, `status` is its number. */
+/**
+ * A date or a text that the calendar refuses, or a pattern that `format`
+ * refuses; `code` names the status, `status` is its number.
+ */
 export class ZunError extends Error {
   constructor(statusValue, options) {
     const code = STATUS_NAMES.get(statusValue) ?? 'ERR_UNKNOWN';
@@ -77,35 +99,41 @@ const wasm = instance.exports;
 const memory = wasm.memory;
 
 // Memory from __heap_base up is free: the record (eight int32), the three
-// Gregorian outputs, then the text with its terminating NUL. The memory grows
-// when a text needs more room.
+// Gregorian outputs, the text that format writes (every text a pattern gives,
+// and its NUL), then the text read with its terminating NUL. The memory grows
+// when a text read needs more room.
 const RECORD = (wasm.__heap_base.value + 7) & ~7;
 const CE_YEAR = RECORD + 32;
 const CE_MONTH = CE_YEAR + 4;
 const CE_DAY = CE_MONTH + 4;
-const TEXT = CE_DAY + 4;
+const FORMATTED = CE_DAY + 4;
+const TEXT = FORMATTED + FORMAT_MAX_TEXT + 1;
 const R = RECORD >> 2; // the record's index in an Int32Array of the memory
 const CYCLE = R, YEAR = R + 1, MONTH = R + 2, DAY = R + 3;
 const VALID = R + 4, ERROR = R + 5, JDN = R + 7;
 const PAGE = 65536;
 
-let heap = new Int32Array(memory.buffer);
-
-// Growing the memory replaces its buffer; views are made again after it.
-function i32() {
-  if (heap.buffer !== memory.buffer) heap = new Int32Array(memory.buffer);
-  return heap;
+// Views of the memory. Growing the memory replaces its buffer, and only
+// reserve() grows it (the engine allocates nothing), so the views are made
+// again there and nowhere else: reading memory.buffer on every call would cost
+// more than the conversion.
+let heap, text, formatted;
+function makeViews() {
+  heap = new Int32Array(memory.buffer);
+  text = new Uint8Array(memory.buffer, TEXT);
+  formatted = new Uint8Array(memory.buffer, FORMATTED, FORMAT_MAX_TEXT + 1);
 }
+makeViews();
 
 function reserve(bytes) {
-  const end = TEXT + bytes;
-  const short = end - memory.buffer.byteLength;
+  const short = TEXT + bytes - heap.byteLength;
   if (short > 0) {
     try {
       memory.grow(Math.ceil(short / PAGE));
     } catch (cause) {
       throw new RangeError(`zun: no memory for a text of ${bytes} bytes`, { cause });
     }
+    makeViews();
   }
 }
 
@@ -132,12 +160,15 @@ function describe(value) {
   }
 }
 
+// A number that is an integer from INT32_MIN to INT32_MAX (-0 included, as
+// Number.isInteger has it): one comparison, whether V8 holds the value as a
+// small integer or, beyond +-2^30, as a heap number.
+const isInt32 = (value) => typeof value === 'number' && (value | 0) === value;
+
 function int32(value, name) {
+  if (isInt32(value)) return value;
   if (typeof value !== 'number') throw new TypeError(`zun: ${name} must be a number, got ${describe(value)}`);
-  if (!Number.isInteger(value) || value < INT32_MIN || value > INT32_MAX) {
-    throw new RangeError(`zun: ${name} must be an integer from ${INT32_MIN} to ${INT32_MAX}, got ${value}`);
-  }
-  return value;
+  throw new RangeError(`zun: ${name} must be an integer from ${INT32_MIN} to ${INT32_MAX}, got ${value}`);
 }
 
 function record(value, name) {
@@ -154,22 +185,32 @@ function putDate(date) {
   const year = int32(date.year, 'date.year');
   const month = int32(date.month, 'date.month');
   const day = int32(date.day, 'date.day');
-  const m = i32();
-  m[CYCLE] = cycle;
-  m[YEAR] = year;
-  m[MONTH] = month;
-  m[DAY] = day;
+  heap[CYCLE] = cycle;
+  heap[YEAR] = year;
+  heap[MONTH] = month;
+  heap[DAY] = day;
 }
 
-function readDate(m) {
-  return { cycle: m[CYCLE], year: m[YEAR], month: m[MONTH], day: m[DAY] };
+function readDate() {
+  return { cycle: heap[CYCLE], year: heap[YEAR], month: heap[MONTH], day: heap[DAY] };
 }
 
-function check(m) {
-  if (m[VALID] !== 1) throw new ZunError(m[ERROR]);
+function check() {
+  if (heap[VALID] !== 1) throw new ZunError(heap[ERROR]);
 }
 
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// Writes a string for the engine: as UTF-8 at TEXT, with a NUL after it.
+function putText(value, name) {
+  if (typeof value !== 'string') throw new TypeError(`zun: ${name} must be a string, got ${describe(value)}`);
+  if (value.includes('\0')) throw new TypeError(`zun: ${name} must not hold a NUL character`);
+  // UTF-8 takes at most three bytes for one UTF-16 unit.
+  reserve(3 * value.length + 1);
+  const { written } = encoder.encodeInto(value, text);
+  text[written] = 0;
+}
 
 // --- The calendar ---------------------------------------------------------
 
@@ -177,44 +218,34 @@ const encoder = new TextEncoder();
  * Reads a date text: "5-540-1-1" (cycle-year-month-day), "540-1-1" (in cycle
  * 5) or "-5-540-1-1" (a negative cycle). The text goes to the engine as UTF-8.
  */
-export function parse(text) {
-  if (typeof text !== 'string') throw new TypeError(`zun: the date text must be a string, got ${describe(text)}`);
-  if (text.includes('\0')) throw new TypeError('zun: the date text must not hold a NUL character');
-  // UTF-8 takes at most three bytes for one UTF-16 unit.
-  reserve(3 * text.length + 1);
-  const bytes = new Uint8Array(memory.buffer, TEXT);
-  const { written } = encoder.encodeInto(text, bytes);
-  bytes[written] = 0;
+export function parse(value) {
+  putText(value, 'the date text');
   wasm.zdate_str_to_zdate(TEXT, RECORD);
-  const m = i32();
-  check(m);
-  return readDate(m);
+  check();
+  return readDate();
 }
 
 /** The Julian Day Number of a date of cycles -3300 to 3300. */
 export function toJdn(date) {
   putDate(date);
   wasm.zdate_to_jdn(RECORD);
-  const m = i32();
-  check(m);
-  return m[JDN];
+  check();
+  return heap[JDN];
 }
 
 /** The zun date of any 32-bit Julian Day Number. */
 export function fromJdn(jdn) {
-  int32(jdn, 'the JDN');
-  i32()[JDN] = jdn;
+  heap[JDN] = int32(jdn, 'the JDN');
   wasm.jdn_to_zdate(RECORD);
-  return readDate(i32());
+  return readDate();
 }
 
 /** The proleptic Gregorian date of a zun date, in astronomical years (year 0 is 1 BC). */
 export function toGregorian(date) {
   putDate(date);
   wasm.zdate_to_ce_date(RECORD, CE_YEAR, CE_MONTH, CE_DAY);
-  const m = i32();
-  check(m);
-  return { year: m[CE_YEAR >> 2], month: m[CE_MONTH >> 2], day: m[CE_DAY >> 2] };
+  check();
+  return { year: heap[CE_YEAR >> 2], month: heap[CE_MONTH >> 2], day: heap[CE_DAY >> 2] };
 }
 
 // The Gregorian date to JDN of include/zun_gregorian.h (zun_gregorian_to_jdn),
@@ -277,15 +308,28 @@ export function monthLength(date) {
   record(date, 'the date');
   const year = int32(date.year, 'date.year');
   const month = int32(date.month, 'date.month');
-  const m = i32();
-  m[YEAR] = year;
-  m[MONTH] = month;
+  heap[YEAR] = year;
+  heap[MONTH] = month;
   const length = wasm.zmonth_length(RECORD);
-  if (length === 0) throw new ZunError(i32()[ERROR]);
+  if (length === 0) throw new ZunError(heap[ERROR]);
   return length;
 }
 
 /** Whether a year of the cycle has 13 months; false for a year outside 1 to 1689. */
 export function isLongYear(year) {
   return wasm.is_long_zun_year(int32(year, 'the year')) === 1;
+}
+
+/**
+ * The date written by a pattern, with the directives of every zun host
+ * (zun_format.h): "%-d %B %Y" gives "1 Astarte 540", "%A" the weekday, "%i"
+ * the Gregorian date in ISO 8601. Bytes of the pattern other than directives
+ * are kept as they are; the pattern goes to the formatter as UTF-8.
+ */
+export function format(date, pattern) {
+  putDate(date);
+  putText(pattern, 'the pattern');
+  const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, TEXT, RECORD);
+  if (length < 0) throw new ZunError(-length);
+  return decoder.decode(formatted.subarray(0, length));
 }

@@ -1,8 +1,9 @@
 /*
  * The zdate type of the zun extension: text and binary input and output, the
  * constructor, the casts to and from integer (the JDN) and date, day
- * arithmetic, and the functions that take a zdate apart. Every conversion goes
- * through the six functions of zun.h.
+ * arithmetic, the functions that take a zdate apart, and its writing by a
+ * pattern. Every conversion goes through the six functions of zun.h, the
+ * writing through zun_format of zun_format.h, the formatter of every host.
  *
  * Comparison and hashing need no code here: a zdate is its JDN, so the SQL
  * script binds them to the backend's own functions for int4.
@@ -11,6 +12,7 @@
 /* zdate_pg.h includes postgres.h, which comes before any other header. */
 /* clang-format off */
 #include "zdate_pg.h"
+#include "zun_format.h"
 #include "datatype/timestamp.h"
 #include "libpq/pqformat.h"
 #include "mb/pg_wchar.h"
@@ -29,26 +31,23 @@ PG_MODULE_MAGIC;
 
 /* ---- Errors ------------------------------------------------------------- */
 
-/* The name and the message of a status code, as the list of zun.h has them. */
+/* The name and the message of a status code of zun.h's list, or of a failure
+ * of the formatter (zun_format.h's list). */
 static void status_text(int32 status, const char **name, const char **message) {
-    switch (status) {
-#define ZDATE_STATUS_CASE(value, code, text) \
-    case value:                              \
-        *name = #code;                       \
-        *message = text;                     \
-        return;
-        ZUN_STATUS_LIST(ZDATE_STATUS_CASE)
-#undef ZDATE_STATUS_CASE
+    *name = zun_format_error_name(status);
+    *message = zun_format_error_message(status);
+    if (*name == NULL) {
+        *name = "unknown status";
+        *message = "no such status code";
     }
-    *name = "unknown status";
-    *message = "no such status code";
 }
 
 /*
- * Raises the error of a status code of the library for a value, quoting at
- * most 64 bytes of it: SQLSTATE 22007 (invalid_datetime_format) for a text
- * that is no date text, 22008 (datetime_field_overflow) for a field or value
- * out of range. The message names the status as zun.h does.
+ * Raises the error of a status code of the library, or of a failure of the
+ * formatter, for a value, quoting at most 64 bytes of it: SQLSTATE 22007
+ * (invalid_datetime_format) for a text that is no date text and for a bad
+ * pattern, 22008 (datetime_field_overflow) for a field or value out of range.
+ * The message names the status as zun.h and zun_format.h do.
  */
 static void report_status(int32 status, const char *what, const char *value)
     pg_attribute_noreturn();
@@ -58,7 +57,9 @@ static void report_status(int32 status, const char *what, const char *value) {
     const char *message;
     /* Cut at a character boundary, so that the message stays valid text. */
     int quoted = pg_mbcliplen(value, (int)strlen(value), ZDATE_QUOTED_INPUT_BYTES);
-    bool no_date_text = status == ERR_EMPTY_TEXT || status == ERR_SEPARATOR_COUNT;
+    bool no_date_text = status == ERR_EMPTY_TEXT || status == ERR_SEPARATOR_COUNT ||
+                        status == ERR_PATTERN_DIRECTIVE || status == ERR_PATTERN_LONE_PERCENT ||
+                        status == ERR_PATTERN_LENGTH;
 
     status_text(status, &name, &message);
     ereport(ERROR, (errcode(no_date_text ? ERRCODE_INVALID_DATETIME_FORMAT
@@ -343,6 +344,25 @@ Datum zun_month_length(PG_FUNCTION_ARGS) {
     memset(&rec, 0, sizeof rec);
     rec.jdn = PG_GETARG_ZDATE(0);
     PG_RETURN_INT32(jdn_to_zdate(&rec));
+}
+
+/* zun_format(zdate, text): the zdate written by the pattern. A bad pattern
+ * (judged first) raises 22007, %i of a day before 1 March -4800 ERR_CE_RANGE,
+ * 22008. Every text fits the buffer (ZUN_FORMAT_MAX_TEXT), and its bytes are
+ * the pattern's and ASCII, so it is text of the server's encoding. */
+ZDATE_SQL_FUNCTION(zdate_format);
+Datum zdate_format(PG_FUNCTION_ARGS) {
+    int32 jdn = PG_GETARG_ZDATE(0);
+    char *pattern = text_to_cstring(PG_GETARG_TEXT_PP(1));
+    zdate rec = date_of(jdn);
+    char out[ZUN_FORMAT_MAX_TEXT + 1];
+    int length = zun_format(out, sizeof out, pattern, &rec);
+
+    if (length == -ERR_CE_RANGE)
+        report_status(ERR_CE_RANGE, "no value of the pattern for zdate", zdate_text(jdn));
+    if (length < 0) report_status(-length, "invalid zun_format pattern", pattern);
+    pfree(pattern);
+    PG_RETURN_TEXT_P(cstring_to_text_with_len(out, length));
 }
 
 /* True when the year (1 to 1689) has 13 months; false also outside 1 to 1689. */

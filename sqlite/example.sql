@@ -18,6 +18,8 @@ SELECT what, day, zun_jdn(day) AS jdn, zun_gregorian(day) AS gregorian,
 -- The rows that hold no good date, and why.
 SELECT what, day, zun_error(day) AS error FROM events WHERE zun_error(day) IS NOT NULL;
 
--- Back from a Gregorian date, and a day later in SQLite's own calendar.
+-- Back from a Gregorian date, a day later in SQLite's own calendar, and the
+-- day written by a pattern.
 SELECT zun_from_gregorian('2001-01-24') AS zun,
-       zun_from_gregorian(date(zun_gregorian('5-540-1-1'), '+1 day')) AS next_day;
+       zun_from_gregorian(date(zun_gregorian('5-540-1-1'), '+1 day')) AS next_day,
+       zun_format('5-540-1-1', '%A %-d %B %Y') AS written;

@@ -7,7 +7,10 @@
  *   zun_from_gregorian(text)  the date text of an ISO 8601 Gregorian date
  *   zun_month_length(text)    the days of the month of a date text
  *   zun_is_long_year(integer) 1 when the year of the cycle has 13 months, else 0
+ *   zun_format(date, text)    the date written by a pattern (zun_format.h); the
+ *                             date is a date text, or a JDN when it is a number
  *   zun_error(text)           NULL for a good date text, else the status name
+ *   zun_error(date, text)     NULL when zun_format gives a text, else why not
  *
  * A date text is good when it reads as a valid date and has a JDN (its cycle
  * lies within the range that zdate_to_jdn converts); every function that takes
@@ -20,10 +23,10 @@
 #include <limits.h>
 #include <sqlite3ext.h>
 #include <stdint.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "zun.h"
+#include "zun_format.h"
 #include "zun_gregorian.h"
 
 SQLITE_EXTENSION_INIT1
@@ -37,8 +40,9 @@ SQLITE_EXTENSION_INIT1
 #define ZUN_SQLITE_EXPORT
 #endif
 
-/* The value held a byte 0 before its end. The library's status codes are all
- * small and positive, so this code of the extension's own collides with none. */
+/* The value held a byte 0 before its end. The library's status codes and the
+ * formatter's failures are all positive, so this code of the extension's own
+ * collides with none. */
 #define ZUN_SQLITE_EMBEDDED_NUL (-1)
 
 /* Room for any text this module composes: a date text of four 32-bit numbers
@@ -150,15 +154,105 @@ static int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *ou
     return rec->valid ? ERR_NONE : rec->error;
 }
 
+/*
+ * Reads the first argument of zun_format: a number is a JDN, read as
+ * zun_from_jdn reads one, and rec gets its date; a text or a blob is a date
+ * text, read by read_date. Yields the status as read_date does; a number
+ * beyond 32 bits lies beyond the cycles that convert, ERR_CYCLE_RANGE. A
+ * 32-bit JDN beyond them gets its date here, which zun_format then refuses.
+ */
+static int32_t read_day(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return read_date(value, rec, outcome);
+    int32_t jdn = 0;
+    *outcome = read_int32(value, &jdn);
+    if (*outcome == READ_REFUSED) return ERR_CYCLE_RANGE;
+    memset(rec, 0, sizeof *rec);
+    rec->jdn = jdn;
+    jdn_to_zdate(rec);
+    return ERR_NONE;
+}
+
+/*
+ * zun_format(date, pattern) into text (ZUN_FORMAT_MAX_TEXT + 1 bytes), judged
+ * in zun_format's order: the pattern, then the date, then what the pattern
+ * takes of it. Yields ERR_NONE with the text and its *length, else the status:
+ * ZUN_SQLITE_EMBEDDED_NUL, a failure of the formatter (ERR_PATTERN_...) or a
+ * status of the date. A SQL NULL of either argument reads as nothing at all
+ * (*outcome READ_SQL_NULL), whatever the other holds.
+ */
+static int32_t format_day(sqlite3_value **argv, char *text, int *length,
+                          enum read_outcome *outcome) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        *outcome = READ_SQL_NULL;
+        return ERR_NONE;
+    }
+    const char *pattern = NULL;
+    *outcome = read_text(argv[1], &pattern);
+    if (*outcome == READ_REFUSED) return ZUN_SQLITE_EMBEDDED_NUL;
+    if (*outcome != READ_OK) return ERR_NONE;
+    const int fault = zun_format_check(pattern);
+    if (fault < 0) return -fault;
+    zdate rec;
+    const int32_t status = read_day(argv[0], &rec, outcome);
+    if (status != ERR_NONE || *outcome != READ_OK) return status;
+    *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
+    return *length < 0 ? -*length : ERR_NONE;
+}
+
 /* ---- Composing results -------------------------------------------------- */
 
-/* The result as a text composed in a local buffer; SQLite takes a copy. */
-static void result_composed(sqlite3_context *ctx, const char *buffer, int length) {
-    if (length < 0 || length >= TEXT_SIZE) {
-        sqlite3_result_error(ctx, "zun: text does not fit its buffer", -1);
-        return;
+/* The digits of 00 to 99, two by two. */
+static const char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/* Writes the decimal digits of value at p, a '-' before a negative one;
+ * yields the end. At most 11 characters. The fields of a date have at most
+ * four digits but for a far cycle: those come first. */
+static char *put_int(char *p, int32_t value) {
+    /* The magnitude in unsigned arithmetic, where -INT32_MIN fits. */
+    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    if (value < 0) *p++ = '-';
+    if (magnitude < 10) {
+        *p = (char)('0' + magnitude);
+        return p + 1;
     }
-    sqlite3_result_text(ctx, buffer, length, SQLITE_TRANSIENT);
+    if (magnitude < 100) {
+        memcpy(p, DIGIT_PAIRS + 2 * magnitude, 2);
+        return p + 2;
+    }
+    int digits = 3;
+    for (uint32_t power = 1000; digits < 10 && magnitude >= power; power *= 10) ++digits;
+    char *const end = p + digits;
+    /* From the last digit back, two at a time. */
+    char *q = end;
+    while (magnitude >= 100) {
+        const uint32_t pair = magnitude % 100u;
+        magnitude /= 100u;
+        q -= 2;
+        memcpy(q, DIGIT_PAIRS + 2 * pair, 2);
+    }
+    if (magnitude >= 10) {
+        memcpy(q - 2, DIGIT_PAIRS + 2 * magnitude, 2);
+    } else {
+        q[-1] = (char)('0' + magnitude);
+    }
+    return end;
+}
+
+/* Writes value (0 to 99) as two digits; yields the end. */
+static char *put_two_digits(char *p, int32_t value) {
+    p[0] = (char)('0' + value / 10);
+    p[1] = (char)('0' + value % 10);
+    return p + 2;
+}
+
+/* The result as the text from buffer to end, composed in a local buffer;
+ * SQLite takes a copy. */
+static void result_composed(sqlite3_context *ctx, const char *buffer, const char *end) {
+    sqlite3_result_text(ctx, buffer, (int)(end - buffer), SQLITE_TRANSIENT);
 }
 
 /* The date text of rec, "cycle-year-month-day", which zdate_str_to_zdate reads
@@ -166,23 +260,26 @@ static void result_composed(sqlite3_context *ctx, const char *buffer, int length
  * sign. */
 static void result_date_text(sqlite3_context *ctx, const zdate *rec) {
     char buffer[TEXT_SIZE];
-    const int n = snprintf(buffer, sizeof buffer, "%ld-%ld-%ld-%ld", (long)rec->cycle,
-                           (long)rec->year, (long)rec->month, (long)rec->day);
-    result_composed(ctx, buffer, n);
+    char *p = put_int(buffer, rec->cycle);
+    *p++ = '-';
+    p = put_int(p, rec->year);
+    *p++ = '-';
+    p = put_int(p, rec->month);
+    *p++ = '-';
+    p = put_int(p, rec->day);
+    result_composed(ctx, buffer, p);
 }
 
 /* The JDN as a date text, or NULL when the text would not read back: the cycle
- * of the JDN must lie within the range that zdate_to_jdn converts. */
+ * of the JDN must lie within the range that zdate_to_jdn converts, which are
+ * the JDNs ZUN_MIN_JDN to ZUN_MAX_JDN. */
 static void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn) {
-    zdate rec;
-    memset(&rec, 0, sizeof rec);
-    rec.jdn = jdn;
-    jdn_to_zdate(&rec);
-    zdate check = rec;
-    if (zdate_to_jdn(&check) != jdn || check.valid == 0) {
+    if (jdn < ZUN_MIN_JDN || jdn > ZUN_MAX_JDN) {
         sqlite3_result_null(ctx);
         return;
     }
+    zdate rec = {0, 0, 0, 0, 0, 0, 0, jdn};
+    jdn_to_zdate(&rec);
     result_date_text(ctx, &rec);
 }
 
@@ -282,17 +379,23 @@ static void fn_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         sqlite3_result_null(ctx); /* before 1 March of year -4800 */
         return;
     }
+    /* ISO 8601: years 0 to 9999 as four digits, others with a sign and at
+     * least four digits. */
     char buffer[TEXT_SIZE];
-    int n;
-    if (year >= 0 && year <= ISO_PLAIN_YEAR_MAX) {
-        n = snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld", (long)year, (long)month,
-                     (long)day);
+    char *p = buffer;
+    if (year < 0 || year > ISO_PLAIN_YEAR_MAX) *p++ = year < 0 ? '-' : '+';
+    /* A Gregorian year of a 32-bit JDN is far from INT32_MIN. */
+    const int32_t magnitude = year < 0 ? -year : year;
+    if (magnitude < 1000) {
+        p = put_two_digits(put_two_digits(p, magnitude / 100), magnitude % 100);
     } else {
-        /* The width counts the sign: a sign and at least four digits. */
-        n = snprintf(buffer, sizeof buffer, "%+05ld-%02ld-%02ld", (long)year, (long)month,
-                     (long)day);
+        p = put_int(p, magnitude);
     }
-    result_composed(ctx, buffer, n);
+    *p++ = '-';
+    p = put_two_digits(p, month);
+    *p++ = '-';
+    p = put_two_digits(p, day);
+    result_composed(ctx, buffer, p);
 }
 
 static void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
@@ -352,34 +455,51 @@ static void fn_is_long_year(sqlite3_context *ctx, int argc, sqlite3_value **argv
     sqlite3_result_int(ctx, is_long_zun_year(year));
 }
 
-/* Status names, by code: the library's, as zun.h lists them, and the
- * extension's own. */
-#define ZUN_SQLITE_STATUS(value, name, message) {name, #name},
-static const struct {
-    int32_t code;
-    const char *name;
-} STATUS_NAMES[] = {
-    ZUN_STATUS_LIST(ZUN_SQLITE_STATUS) /* the library's codes */
-    {ZUN_SQLITE_EMBEDDED_NUL, "ERR_EMBEDDED_NUL"},
-};
-#undef ZUN_SQLITE_STATUS
+static void fn_format(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    (void)argc;
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    int length = 0;
+    enum read_outcome outcome;
+    if (format_day(argv, text, &length, &outcome) != ERR_NONE || outcome != READ_OK) {
+        result_unread(ctx, outcome);
+        return;
+    }
+    result_composed(ctx, text, text + length);
+}
+
+/* The result of zun_error: NULL for ERR_NONE (or what the outcome gives), else
+ * the name of the status: the library's and the formatter's, as zun.h and
+ * zun_format.h list them, or the extension's own. */
+static void result_status_name(sqlite3_context *ctx, int32_t status, enum read_outcome outcome) {
+    if (status == ERR_NONE) {
+        result_unread(ctx, outcome);
+        return;
+    }
+    const char *name =
+        status == ZUN_SQLITE_EMBEDDED_NUL ? "ERR_EMBEDDED_NUL" : zun_format_error_name(status);
+    if (name == NULL) {
+        sqlite3_result_error(ctx, "zun: unknown status code", -1);
+        return;
+    }
+    sqlite3_result_text(ctx, name, -1, SQLITE_STATIC);
+}
 
 static void fn_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
     enum read_outcome outcome;
     const int32_t status = read_date(argv[0], &rec, &outcome);
-    if (status == ERR_NONE) {
-        result_unread(ctx, outcome);
-        return;
-    }
-    for (size_t i = 0; i < sizeof STATUS_NAMES / sizeof STATUS_NAMES[0]; ++i) {
-        if (STATUS_NAMES[i].code == status) {
-            sqlite3_result_text(ctx, STATUS_NAMES[i].name, -1, SQLITE_STATIC);
-            return;
-        }
-    }
-    sqlite3_result_error(ctx, "zun: unknown status code", -1);
+    result_status_name(ctx, status, outcome);
+}
+
+/* zun_error(date, pattern): why zun_format(date, pattern) gives NULL. */
+static void fn_format_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    (void)argc;
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    int length = 0;
+    enum read_outcome outcome;
+    const int32_t status = format_day(argv, text, &length, &outcome);
+    result_status_name(ctx, status, outcome);
 }
 
 /* ---- Registration ------------------------------------------------------- */
@@ -390,22 +510,25 @@ ZUN_SQLITE_EXPORT int sqlite3_zunsqlite_init(sqlite3 *db, char **error_message,
     (void)error_message;
     static const struct {
         const char *name;
+        int arguments;
         void (*function)(sqlite3_context *, int, sqlite3_value **);
     } FUNCTIONS[] = {
-        {"zun_jdn", fn_jdn},
-        {"zun_from_jdn", fn_from_jdn},
-        {"zun_gregorian", fn_gregorian},
-        {"zun_from_gregorian", fn_from_gregorian},
-        {"zun_month_length", fn_month_length},
-        {"zun_is_long_year", fn_is_long_year},
-        {"zun_error", fn_error},
+        {"zun_jdn", 1, fn_jdn},
+        {"zun_from_jdn", 1, fn_from_jdn},
+        {"zun_gregorian", 1, fn_gregorian},
+        {"zun_from_gregorian", 1, fn_from_gregorian},
+        {"zun_month_length", 1, fn_month_length},
+        {"zun_is_long_year", 1, fn_is_long_year},
+        {"zun_format", 2, fn_format},
+        {"zun_error", 1, fn_error},
+        {"zun_error", 2, fn_format_error},
     };
     /* Deterministic and innocuous: usable in indexes, generated columns, CHECK
      * constraints and views, also with trusted_schema off. */
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (size_t i = 0; i < sizeof FUNCTIONS / sizeof FUNCTIONS[0]; ++i) {
-        const int rc = sqlite3_create_function(db, FUNCTIONS[i].name, 1, flags, NULL,
-                                               FUNCTIONS[i].function, NULL, NULL);
+        const int rc = sqlite3_create_function(db, FUNCTIONS[i].name, FUNCTIONS[i].arguments, flags,
+                                               NULL, FUNCTIONS[i].function, NULL, NULL);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "zun.h"
+#include "zun_format.h"
 #include "zun_gregorian.h"
 
 static int failures = 0;
@@ -43,6 +44,16 @@ int main(void) {
         zun_gregorian_to_jdn(2001, 1, 24) == 2451934 && zun_gregorian_to_jdn(-4800, 3, 1) == -32044,
         "24 January 2001 is JDN 2451934, 1 March -4800 is JDN -32044");
     check(ZUN_STATUS_COUNT == 10 && ZUN_ERR_CE_RANGE == ERR_CE_RANGE, "the status list in C");
+
+    {
+        char text[32];
+        zdate_str_to_zdate("5-540-1-1", &rec);
+        check(zun_format(text, sizeof text, "%-d %B %Y, %A", &rec) == 24 &&
+                  strcmp(text, "1 Astarte 540, Wednesday") == 0,
+              "5-540-1-1 is written 1 Astarte 540, Wednesday");
+        check(zun_format(text, sizeof text, "%q", &rec) == -ZUN_ERR_PATTERN_DIRECTIVE,
+              "%q is no directive");
+    }
 
     if (failures == 0) puts("c host: all checks passed");
     return failures == 0 ? 0 : 1;

@@ -1,4 +1,6 @@
 // Reading a date text.
+#include "date_text.hpp"
+
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -152,6 +154,66 @@ TEST(DateText, ValidRecordConvertsAsIs) {
     ASSERT_EQ(zdate_str_to_zdate("-2147483648-540-1-1", &rec), 1);
     EXPECT_EQ(zdate_to_jdn(&rec), 0);
     EXPECT_EQ(rec.error, ERR_CYCLE_RANGE);
+}
+
+// zdate_str_to_zdate reads texts of digits and '-' by a faster way than
+// read_date_text, which follows the rules character by character: both must
+// leave the same record and result for every text.
+::testing::AssertionResult reads_as_the_rules(const std::string &text) {
+    const zdate by_rules = [&] {
+        zdate rec = sentinel_record();
+        rec.valid = zun::engine::read_date_text(text.c_str(), &rec);  // result is valid
+        return rec;
+    }();
+    return yields_and_leaves(read_text(text.c_str()), sentinel_record(), by_rules.valid, by_rules)
+           << " for \"" << text << '"';
+}
+
+// Every text of up to 6 bytes from digits, '-' and bytes that end or shift a
+// field: all forms, signs, empty and long fields, and the bytes around them.
+TEST(DateText, ShortTextsReadAsTheRulesSay) {
+    const char alphabet[] = {'0', '1', '9', '-', ' ', '+', 'x', '\xB9'};
+    std::string text;
+    std::int64_t faults = 0;
+    for (std::size_t length = 1; length <= 6; ++length) {
+        text.assign(length, '0');
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < length; ++i) count *= sizeof alphabet;
+        for (std::size_t n = 0; n < count; ++n) {
+            for (std::size_t i = 0, rest = n; i < length; ++i, rest /= sizeof alphabet) {
+                text[i] = alphabet[rest % sizeof alphabet];
+            }
+            const auto check = reads_as_the_rules(text);
+            if (!check && ++faults <= 10) ADD_FAILURE() << check.message();
+        }
+    }
+    EXPECT_EQ(faults, 0);
+}
+
+// Texts as hosts write them, with fields of 0 to 6 digits (leading zeros,
+// values past 9999), 2 to 5 '-', a signed or unsigned cycle, and lengths
+// around the 24 bytes up to which the faster way reads.
+TEST(DateText, DateLikeTextsReadAsTheRulesSay) {
+    std::uint32_t state = 20890;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1664525U + 1013904223U;  // a fixed sequence, the same on every run
+        return (state >> 8) % below;
+    };
+    std::int64_t faults = 0;
+    for (int n = 0; n < 100000; ++n) {
+        std::string text = next(3) == 0 ? "-" : "";
+        const std::uint32_t fields = 3 + next(3);
+        for (std::uint32_t f = 0; f < fields; ++f) {
+            if (f != 0) text += '-';
+            const std::uint32_t digits = next(7);
+            for (std::uint32_t d = 0; d < digits; ++d) text += static_cast<char>('0' + next(10));
+        }
+        if (next(8) == 0)
+            text.insert(next(static_cast<std::uint32_t>(text.size()) + 1), 1, "- +x0"[next(5)]);
+        const auto check = reads_as_the_rules(text);
+        if (!check && ++faults <= 10) ADD_FAILURE() << check.message();
+    }
+    EXPECT_EQ(faults, 0);
 }
 
 }  // namespace

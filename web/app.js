@@ -1,6 +1,8 @@
 // The month page: shows the month of a date as a grid of days, each with its
-// Gregorian date and JDN. The date comes from the query string (?date=5-540-1-1
-// or ?gregorian=2001-01-24) or from the form, which writes the query string.
+// weekday, Gregorian date and JDN. The date comes from the query string
+// (?date=5-540-1-1 or ?gregorian=2001-01-24) or from the form, which writes the
+// query string. Names and numbers are written by the package's format, the
+// formatter of every zun host, and go into the page as text, never as HTML.
 
 const $ = (id) => document.getElementById(id);
 const form = $('pick');
@@ -82,14 +84,16 @@ function neighbour(jdn) {
   }
 }
 
+// The month's name, with the year and the cycle where they differ from the
+// month shown.
 function setNeighbour(button, target, current) {
   button.disabled = target === null;
   button.dataset.date = target ? dateText(target) : '';
   let label = 'none';
   if (target !== null) {
-    label = `month ${target.month}`;
-    if (target.year !== current.year || target.cycle !== current.cycle) label += `, year ${target.year}`;
-    if (target.cycle !== current.cycle) label += `, cycle ${target.cycle}`;
+    if (target.cycle !== current.cycle) label = zun.format(target, '%B %Y, cycle %K');
+    else if (target.year !== current.year) label = zun.format(target, '%B %Y');
+    else label = zun.format(target, '%B');
   }
   button.querySelector('span').textContent = label;
 }
@@ -101,9 +105,13 @@ function dayCell(date, jdn, selected) {
   li.dataset.day = String(date.day);
   const link = document.createElement('a');
   link.href = `?date=${encodeURIComponent(dateText(date))}`;
+  link.title = zun.format(date, '%A %-d %B %Y, cycle %K');
   const number = document.createElement('span');
   number.className = 'number';
   number.textContent = String(date.day);
+  const weekday = document.createElement('span');
+  weekday.className = 'weekday';
+  weekday.textContent = zun.format(date, '%A');
   const gregorian = document.createElement('span');
   gregorian.className = 'gregorian';
   try {
@@ -119,7 +127,7 @@ function dayCell(date, jdn, selected) {
   const jdnText = document.createElement('span');
   jdnText.className = 'jdn';
   jdnText.textContent = `JDN ${jdn}`;
-  link.append(number, gregorian, jdnText);
+  link.append(number, weekday, gregorian, jdnText);
   li.append(link);
   return li;
 }
@@ -131,7 +139,7 @@ function showMonth(date) {
   const length = zun.monthLength(date);
   const long = zun.isLongYear(date.year);
 
-  $('title').textContent = `Month ${date.month} of year ${date.year}, cycle ${date.cycle}`;
+  $('title').textContent = zun.format(date, '%B %Y, cycle %K');
   $('length').textContent = `${length} days`;
   $('year-kind').textContent = long ? `year ${date.year} is long (13 months)` : `year ${date.year} is short (12 months)`;
 
@@ -140,8 +148,8 @@ function showMonth(date) {
     const cell = dayCell({ ...date, day }, firstJdn + day - 1, day === date.day);
     cells.push(cell);
   }
-  // Columns are weekdays, Monday first: JDN 0 was a Monday.
-  cells[0].style.gridColumnStart = String((((firstJdn % 7) + 7) % 7) + 1);
+  // Columns are weekdays, Monday first: the first day's ISO weekday is its column.
+  cells[0].style.gridColumnStart = zun.format(first, '%u');
   $('grid').replaceChildren(...cells);
 
   setNeighbour($('prev'), neighbour(firstJdn - 1), date);

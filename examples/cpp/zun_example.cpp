@@ -1,4 +1,5 @@
-// Reads a zun date text and prints its JDN and its Gregorian date.
+// Reads a zun date text and prints its JDN, its Gregorian date, and the date
+// as people read it.
 #include <iostream>
 #include <zun.hpp>
 
@@ -12,4 +13,5 @@ int main(int argc, char **argv) {
     std::cout << *date << " is JDN " << zun::to_jdn(*date).value() << ", Gregorian "
               << static_cast<int>(ce->year()) << '-' << static_cast<unsigned>(ce->month()) << '-'
               << static_cast<unsigned>(ce->day()) << '\n';
+    std::cout << zun::format(*date, "%A %-d %B %Y").value() << '\n';  // Wednesday 1 Astarte 540
 }

@@ -1,7 +1,9 @@
-// The package against the shared fixture of expected values (ZUN_FIXTURE),
-// its copies of zun.h's status list and bounds against the header
-// (ZUN_HEADER), every day of cycle 5 there and back; then the stated values,
-// every status and the argument errors.
+// The package against the shared fixture of expected values (ZUN_FIXTURE) and
+// the shared table of dates written by a pattern (ZUN_FORMATS), its copies of
+// zun.h's status list and bounds against the header (ZUN_HEADER) and of the
+// formatter's failures against zun_format.h (ZUN_FORMAT_HEADER), every day of
+// cycle 5 there and back; then the stated values, every status and the
+// argument errors.
 // Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -9,14 +11,17 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_HEADER']) {
+for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_HEADER', 'ZUN_FORMAT_HEADER']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
-const { parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, ZunError, status, bounds } = zun;
+const {
+  parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, format, ZunError, status, formatErrors,
+  bounds,
+} = zun;
 
-// The fixture: tab-separated, '#' comments, a header line naming the columns,
-// '-' for a column that the kind of row leaves empty.
+// The fixture's tables: tab-separated, '#' comments, a header line naming the
+// columns, '-' for a column that the kind of row leaves empty.
 function fixtureValue(column, text) {
   if (text === '-') return undefined;
   switch (column) {
@@ -24,6 +29,7 @@ function fixtureValue(column, text) {
     case 'status':
       return text;
     case 'text':
+    case 'pattern':
       return JSON.parse(text);
     case 'gregorian': {
       if (text === 'none') return null;
@@ -37,18 +43,22 @@ function fixtureValue(column, text) {
   }
 }
 
-const fixture = [];
-let columns;
-readFileSync(process.env.ZUN_FIXTURE, 'utf8').split('\n').forEach((line, index) => {
-  if (line === '' || line.startsWith('#')) return;
-  const fields = line.split('\t');
-  if (!columns) {
-    columns = fields;
-    return;
-  }
-  assert.equal(fields.length, columns.length, `dates.tsv line ${index + 1}`);
-  fixture.push(Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]));
-});
+function readTable(path) {
+  const table = [];
+  let columns;
+  readFileSync(path, 'utf8').split('\n').forEach((line, index) => {
+    if (line === '' || line.startsWith('#')) return;
+    const fields = line.split('\t');
+    if (!columns) {
+      columns = fields;
+      return;
+    }
+    assert.equal(fields.length, columns.length, `${path} line ${index + 1}`);
+    table.push(Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]));
+  });
+  return table;
+}
+const fixture = readTable(process.env.ZUN_FIXTURE);
 const rows = (kind) => fixture.filter((row) => row.kind === kind);
 
 // Runs fn and returns the status name of its outcome with its result.
@@ -132,13 +142,50 @@ test('the date texts of the fixture read as it says', () => {
   diff.done();
 });
 
+test('the dates of the table of patterns are written as it says, or refused with its codes', () => {
+  const diff = differences();
+  for (const row of readTable(process.env.ZUN_FORMATS)) {
+    const date = dateOf(row);
+    expectOutcome(diff, `line ${row.line}: format(${show(date)}, ${show(row.pattern)})`,
+      outcome(() => format(date, row.pattern)), row.status, row.text);
+  }
+  diff.done();
+});
+
+// The lines X(value, NAME, "message") of a list of codes in a header.
+const listedCodes = (header) => [...header.matchAll(/^\s*X\((\d+), (ERR_\w+), ("(?:[^"\\]|\\.)*")\)/gm)]
+  .map(([, value, name, message]) => [Number(value), name, JSON.parse(message)]);
+const codesOf = (byName) => Object.entries(byName).map(([name, value]) => [value, name, new ZunError(value).message]);
+
+test('the failures of format and the longest text are those of zun_format.h', () => {
+  const header = readFileSync(process.env.ZUN_FORMAT_HEADER, 'utf8');
+  const list = listedCodes(header);
+  assert.equal(list.length, 3, 'ZUN_FORMAT_ERROR_LIST of zun_format.h');
+  assert.deepEqual(codesOf(formatErrors), list);
+  // 128 times %i of the last day of cycle 3300 is the longest text: it is
+  // written whole.
+  const longest = format({ cycle: 3300, year: 1689, month: 13, day: 29 }, '%i'.repeat(128));
+  assert.equal(longest, '+5568401-10-29'.repeat(128));
+  assert.equal(longest.length, Number(/^#define ZUN_FORMAT_MAX_TEXT (\d+)$/m.exec(header)[1]));
+});
+
+test('a pattern goes to the formatter as UTF-8: its length is counted in bytes', () => {
+  const d = { cycle: 5, year: 540, month: 1, day: 1 };
+  assert.equal(format(d, '\u{1f4c5} %-d %B \u00e9'), '\u{1f4c5} 1 Astarte \u00e9');
+  // A lone surrogate has no UTF-8 form: it is written as U+FFFD.
+  assert.equal(format(d, '\ud800%Y'), '\ufffd540');
+  // 85 characters of three bytes and '%%' are 257 bytes, one too many, though
+  // only 87 UTF-16 units; with 84 of them, 254 bytes.
+  assert.throws(() => format(d, `${'\u2014'.repeat(85)}%%`), { code: 'ERR_PATTERN_LENGTH', status: 103 });
+  assert.equal(format(d, `${'\u2014'.repeat(84)}%%`), `${'\u2014'.repeat(84)}%`);
+});
+
 test('the status names and messages and the bounds are those of zun.h', () => {
   const header = readFileSync(process.env.ZUN_HEADER, 'utf8');
   // The lines X(value, NAME, "message") of ZUN_STATUS_LIST.
-  const list = [...header.matchAll(/^\s*X\((\d+), (ERR_\w+), ("(?:[^"\\]|\\.)*")\)/gm)]
-    .map(([, value, name, message]) => [Number(value), name, JSON.parse(message)]);
+  const list = listedCodes(header);
   assert.ok(list.length >= 10, 'the status list of zun.h');
-  assert.deepEqual(Object.entries(status).map(([name, value]) => [value, name, new ZunError(value).message]), list);
+  assert.deepEqual(codesOf(status), list);
   // Every numeric ZUN_ macro but the version is a bound.
   const defined = [...header.matchAll(/^#define ZUN_(\w+) +(?:(-?\d+)|\((-?\d+)\))\s/gm)]
     .filter(([, name]) => !name.startsWith('VERSION_'))
@@ -303,6 +350,15 @@ test('a value of the wrong type is a TypeError, a number out of range a RangeErr
     [RangeError, () => fromGregorian({ year: 2001, month: 4, day: 31 })],
     [RangeError, () => fromGregorian({ year: 2001, month: 1, day: 0 })],
     [RangeError, () => fromGregorian({ year: 2001, month: 1, day: 2 ** 31 })],
+    [TypeError, () => format(date)],
+    [TypeError, () => format(date, 5)],
+    [TypeError, () => format(date, null)],
+    [TypeError, () => format(date, new String('%Y'))],
+    [TypeError, () => format(date, '%Y\0')],
+    [TypeError, () => format(date, '\0%q')],
+    [TypeError, () => format('5-540-1-1', '%Y')],
+    [TypeError, () => format({ ...date, year: '540' }, '%Y')],
+    [RangeError, () => format({ ...date, day: 1.5 }, '%Y')],
   ];
   for (const [kind, fn] of cases) {
     assert.throws(fn, (error) => error.constructor === kind, `${fn}`);
@@ -320,6 +376,9 @@ test('a text longer than the free memory grows it, and the module keeps working'
   assert.deepEqual(parse(' '.repeat(4 << 20) + '5-540-1-1'), { cycle: 5, year: 540, month: 1, day: 1 });
   // Many '-' after the date: the engine counts them all.
   assert.throws(() => parse(`5-540-1-1${'-'.repeat(1 << 20)}`), { code: 'ERR_SEPARATOR_COUNT' });
+  assert.throws(() => format({ cycle: 5, year: 540, month: 1, day: 1 }, '%Y'.repeat(1 << 20)),
+    { code: 'ERR_PATTERN_LENGTH' });
+  assert.equal(format({ cycle: 5, year: 540, month: 1, day: 1 }, '%-d %B'), '1 Astarte');
   assert.equal(toJdn({ cycle: 5, year: 540, month: 1, day: 1 }), 2451934);
   assert.deepEqual(fromJdn(2255441), { cycle: 5, year: 1, month: 1, day: 1 });
 });

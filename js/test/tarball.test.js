@@ -1,15 +1,16 @@
 // The tarball that npm pack made, as a user gets it: installed offline into a
-// scratch folder and imported by name. Also reads the import and export
-// sections of the installed zun.wasm.
-// Run by CTest (js_tarball) with ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM and
-// ZUN_JS_WASM (the module that the wasm sub-build linked).
+// scratch folder and imported by name, with the examples of the package's
+// README and of the project's (ZUN_README) run there as shown. Also reads the
+// import and export sections of the installed zun.wasm.
+// Run by CTest (js_tarball) with ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM,
+// ZUN_JS_WASM (the module that the wasm sub-build linked) and ZUN_README.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM']) {
+for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM', 'ZUN_README']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 const scratch = process.env.ZUN_JS_SCRATCH;
@@ -49,6 +50,27 @@ test('a consumer imports the package by name and calls it synchronously', () => 
   const output = execFileSync(process.execPath, ['--input-type=module', '-e', program], { cwd: scratch, encoding: 'utf8' });
   assert.deepEqual(JSON.parse(output), { jdn: 2451934, gregorian: { year: 2001, month: 1, day: 24 }, refused: 'ERR_DAY_RANGE' });
 });
+
+// The ```js block of a README (of its section `title`, if given), run as a
+// module in the consumer: each console.log line prints what its comment shows.
+function runExample(readme, title) {
+  let text = readFileSync(readme, 'utf8');
+  if (title) {
+    const start = text.indexOf(`\n## ${title}\n`);
+    assert.ok(start >= 0, `${readme}: no section ${title}`);
+    text = text.slice(start, text.indexOf('\n## ', start + 1));
+  }
+  const block = /^```js\n(.*?)^```$/ms.exec(text)?.[1];
+  assert.ok(block, `${readme}: no js block`);
+  const shown = [...block.matchAll(/^console\.log\(.*\); *\/\/ (.*)$/gm)].map(([, comment]) => comment);
+  assert.ok(shown.some((line) => /Astarte/.test(line)), `${readme}: the example writes a date with its month's name`);
+  const output = execFileSync(process.execPath, ['--input-type=module', '-e', block], { cwd: scratch, encoding: 'utf8' });
+  assert.deepEqual(output.split('\n').slice(0, -1), shown);
+}
+
+test("the package's README example prints what it shows", () => runExample(join(installed, 'README.md')));
+
+test("the project README's JavaScript example prints what it shows", () => runExample(process.env.ZUN_README, 'From JavaScript'));
 
 // The import and export sections of a WebAssembly binary.
 function wasmInterface(bytes) {
@@ -92,17 +114,17 @@ function wasmInterface(bytes) {
   return { imports, exports };
 }
 
-test('zun.wasm imports nothing and exports the six functions, its memory and where its free memory begins', () => {
+test('zun.wasm imports nothing and exports the six functions, the formatter, its memory and where its free memory begins', () => {
   const bytes = readFileSync(join(installed, 'zun.wasm'));
   const { imports, exports } = wasmInterface(bytes);
   assert.deepEqual(imports, []);
   assert.deepEqual(exports.sort(), [
     'function is_long_zun_year', 'function jdn_to_zdate', 'function zdate_str_to_zdate',
-    'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
+    'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length', 'function zun_wasm_format',
     'global __heap_base', 'memory memory',
   ]);
   // Node's own reading agrees.
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.imports(module), []);
-  assert.equal(WebAssembly.Module.exports(module).length, 8);
+  assert.equal(WebAssembly.Module.exports(module).length, 9);
 });

@@ -1,4 +1,7 @@
--- The example of docs/postgres.md, as shown there, in a database of its own.
+-- The example of docs/postgres.md, as shown there, in a database of its own;
+-- then, in the same database emptied again, the README's example: the lines
+-- between the two markers are the README's block, as the test
+-- postgres_readme_shown checks.
 \set regress_db :DBNAME
 SET client_min_messages = warning;
 DROP DATABASE IF EXISTS zun_example;
@@ -38,6 +41,26 @@ SELECT raw, zun_try_parse(raw) AS day FROM imported;
 -- Ranges of days.
 SELECT zdaterange('5-540-1-1', '5-540-1-10', '[]') AS first_ten_days,
        zdaterange('5-540-1-1', '5-540-1-10', '[]') @> '5-540-1-10'::zdate AS holds_the_tenth;
+
+DROP TABLE events, visits, imported;
+DROP EXTENSION zun;
+-- README begin
+CREATE EXTENSION zun;
+CREATE TABLE events (what text, day zdate NOT NULL);
+CREATE INDEX events_day ON events (day);
+INSERT INTO events VALUES ('year 540 begins', '5-540-1-1'), ('month 13 of 540', '540-13-1');
+SELECT what, day, day::date AS gregorian, day::integer AS jdn, day + 7 AS a_week_later
+  FROM events ORDER BY day;
+--       what       |    day     | gregorian  |   jdn   | a_week_later
+--  year 540 begins | 5-540-1-1  | 2001-01-24 | 2451934 | 5-540-1-8
+--  month 13 of 540 | 5-540-13-1 | 2002-01-14 | 2452289 | 5-540-13-8
+SELECT zun_try_parse('540-13-30');   -- NULL: month 13 of 540 has 29 days
+SELECT '540-13-30'::zdate;
+-- ERROR:  invalid zdate "540-13-30": ERR_DAY_RANGE, day out of range for the month
+SELECT zun_format(day, '%A %-d %B %Y') FROM events ORDER BY day;
+--  Wednesday 1 Astarte 540
+--  Monday 1 Maat 540
+-- README end
 
 \c :regress_db
 DROP DATABASE zun_example;

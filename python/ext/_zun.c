@@ -5,8 +5,10 @@
  *
  * The type zun.Date holds a date that converts both ways: constructing one
  * validates it as zdate_to_jdn does, so its JDN and day of the cycle are known
- * from then on. The array functions fill numpy's buffers in one loop, without
- * the interpreter's lock, and record a status for each entry instead of raising.
+ * from then on. It is written by a pattern through zun_format of
+ * zun_format.h, the formatter of every host. The array functions fill numpy's
+ * buffers in one loop, without the interpreter's lock, and record a status for
+ * each entry instead of raising.
  */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -20,6 +22,7 @@
 #endif
 
 #include "zun.h"
+#include "zun_format.h"
 #include "zun_gregorian.h"
 
 /* The int32 fields of a row of from_jdn_array's result: cycle, year, month,
@@ -303,6 +306,41 @@ static PyObject *Date_to_date(PyObject *self, PyObject *unused) {
     return PyDateTimeAPI->Date_FromDate(year, month, day, PyDateTimeAPI->DateType);
 }
 
+/* Date.format(pattern): the date written by a pattern, by zun_format. The
+ * pattern goes as UTF-8, and the text comes back from it: every byte that no
+ * directive writes is the pattern's own, and the directives write ASCII. */
+static PyObject *Date_format(PyObject *self, PyObject *pattern) {
+    if (!PyUnicode_Check(pattern)) {
+        return PyErr_Format(PyExc_TypeError, "a pattern must be str, not %.64s",
+                            Py_TYPE(pattern)->tp_name);
+    }
+    Py_ssize_t size;
+    const char *bytes = PyUnicode_AsUTF8AndSize(pattern, &size);
+    if (bytes == NULL) return NULL;
+    /* zun_format reads up to the first NUL: refuse rather than read less. */
+    if (memchr(bytes, 0, (size_t)size) != NULL) {
+        return PyErr_Format(PyExc_ValueError, "a pattern holds no NUL character");
+    }
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    const int length = zun_format(text, sizeof text, bytes, DATE(self));
+    if (length >= 0) return PyUnicode_DecodeUTF8(text, length, "strict");
+    /* A bad pattern, or %i of a day before 1 March -4800. */
+    PyObject *shown = shown_text(pattern, PyUnicode_GET_LENGTH(pattern));
+    PyObject *date = shown == NULL ? NULL : date_text(DATE(self));
+    raise_zun_error(-length,
+                    date == NULL ? NULL : PyUnicode_FromFormat("pattern %U for %U", shown, date));
+    Py_XDECREF(shown);
+    Py_XDECREF(date);
+    return NULL;
+}
+
+/* format(date, spec) and f"{date:spec}": the empty spec gives str(date), as
+ * for every object; any other is a pattern. */
+static PyObject *Date_format_spec(PyObject *self, PyObject *spec) {
+    if (PyUnicode_Check(spec) && PyUnicode_GET_LENGTH(spec) == 0) return date_text(DATE(self));
+    return Date_format(self, spec);
+}
+
 static PyObject *Date_reduce(PyObject *self, PyObject *unused) {
     (void)unused;
     const zdate *rec = DATE(self);
@@ -420,6 +458,13 @@ static PyMethodDef Date_methods[] = {
     {"to_gregorian", Date_to_gregorian, METH_NOARGS,
      "to_gregorian($self, /)\n--\n\nThe proleptic Gregorian (year, month, day), astronomical "
      "years; ZunError ERR_CE_RANGE before 1 March -4800."},
+    {"format", Date_format, METH_O,
+     "format($self, pattern, /)\n--\n\nThe date written by a pattern: \"%-d %B %Y\" gives "
+     "\"1 Astarte 540\". The directives are those of every zun host (zun_format.h); "
+     "ZunError for a bad pattern, and ERR_CE_RANGE for %i before 1 March -4800."},
+    {"__format__", Date_format_spec, METH_O,
+     "__format__($self, format_spec, /)\n--\n\nformat(date, pattern): as date.format(pattern); "
+     "the empty spec gives str(date)."},
     {"__reduce__", Date_reduce, METH_NOARGS, NULL},
     {NULL, NULL, 0, NULL},
 };
@@ -654,21 +699,33 @@ static int add_object(PyObject *module, const char *name, PyObject *obj) {
     return result;
 }
 
-/* The status list as ((value, name, message), ...), and each code as a constant. */
-static int add_status_codes(PyObject *module) {
-    PyObject *list = PyTuple_New(ZUN_STATUS_COUNT);
+/* The status list of zun.h and the formatter's failures of zun_format.h. */
+typedef struct {
+    int value;
+    const char *name;
+    const char *message;
+} Code;
+#define ZUN_CODE_(value, name, message) {value, #name, message},
+static const Code status_codes[] = {ZUN_STATUS_LIST(ZUN_CODE_)};
+static const Code format_errors[] = {ZUN_FORMAT_ERROR_LIST(ZUN_CODE_)};
+#undef ZUN_CODE_
+#define CODE_COUNT(codes) ((Py_ssize_t)(sizeof(codes) / sizeof((codes)[0])))
+
+/* A list of codes as the attribute ((value, name, message), ...), and each
+ * code as a constant. */
+static int add_codes(PyObject *module, const char *attribute, const Code *codes, Py_ssize_t n) {
+    PyObject *list = PyTuple_New(n);
     if (list == NULL) return -1;
-    Py_ssize_t i = 0;
-#define ZUN_ADD_(value, name, message)                                          \
-    if (PyModule_AddIntConstant(module, #name, value) < 0) goto fail;           \
-    PyTuple_SET_ITEM(list, i++, Py_BuildValue("(iss)", value, #name, message)); \
-    if (PyTuple_GET_ITEM(list, i - 1) == NULL) goto fail;
-    ZUN_STATUS_LIST(ZUN_ADD_)
-#undef ZUN_ADD_
-    return add_object(module, "_STATUS", list);
-fail:
-    Py_DECREF(list);
-    return -1;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject *item = Py_BuildValue("(iss)", codes[i].value, codes[i].name, codes[i].message);
+        if (item == NULL || PyModule_AddIntConstant(module, codes[i].name, codes[i].value) < 0) {
+            Py_XDECREF(item);
+            Py_DECREF(list);
+            return -1;
+        }
+        PyTuple_SET_ITEM(list, i, item);
+    }
+    return add_object(module, attribute, list);
 }
 
 static int read_datetime_years(void) {
@@ -702,7 +759,9 @@ PyMODINIT_FUNC PyInit__zun(void) {
 
     PyObject *module = PyModule_Create(&module_def);
     if (module == NULL) return NULL;
-    if (PyModule_AddType(module, &DateType) < 0 || add_status_codes(module) < 0 ||
+    if (PyModule_AddType(module, &DateType) < 0 ||
+        add_codes(module, "_STATUS", status_codes, CODE_COUNT(status_codes)) < 0 ||
+        add_codes(module, "_FORMAT_ERRORS", format_errors, CODE_COUNT(format_errors)) < 0 ||
         add_object(module, "__version__",
                    PyUnicode_FromFormat("%d.%d.%d", ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR,
                                         ZUN_VERSION_PATCH)) < 0) {

@@ -1,8 +1,9 @@
 """Shared pieces of the package's tests, which run against the installed zun.
 
-The shared table of expected values lies in the project at
-tests/fixture/dates.tsv (ZUN_FIXTURE may name another copy), read by the
-project's reader of it, tests/fixture/zun_fixture.py.
+The shared tables of expected values lie in the project at
+tests/fixture/dates.tsv and tests/fixture/formats.tsv (ZUN_FIXTURE and
+ZUN_FORMATS may name other copies), read by the project's reader of them,
+tests/fixture/zun_fixture.py.
 """
 
 from __future__ import annotations
@@ -20,6 +21,7 @@ import zun
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(os.path.dirname(HERE))
 FIXTURE = os.environ.get("ZUN_FIXTURE", os.path.join(PROJECT, "tests", "fixture", "dates.tsv"))
+FORMATS = os.environ.get("ZUN_FORMATS", os.path.join(PROJECT, "tests", "fixture", "formats.tsv"))
 sys.path.insert(0, os.path.join(PROJECT, "tests", "fixture"))
 import zun_fixture  # type: ignore[import]  # noqa: E402  found on the path just set
 
@@ -30,6 +32,13 @@ def fixture_rows(kind: str) -> list[dict[str, Any]]:
     """The fixture's rows of one kind, as zun_fixture reads them."""
     rows: list[dict[str, Any]] = [row for row in zun_fixture.rows(FIXTURE) if row["kind"] == kind]
     assert rows, f"no rows of kind {kind} in {FIXTURE}"
+    return rows
+
+
+def format_rows() -> list[dict[str, Any]]:
+    """The rows of the table of dates written by a pattern."""
+    rows: list[dict[str, Any]] = zun_fixture.rows(FORMATS)
+    assert rows, f"no rows in {FORMATS}"
     return rows
 
 

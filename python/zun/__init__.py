@@ -10,9 +10,11 @@ made, so every Date has its Julian Day Number (JDN) and converts back:
     (2451934, datetime.date(2001, 1, 24))
     >>> zun.Date.from_jdn(0), d + 1
     (zun.Date(1, 582, 12, 20), zun.Date(5, 540, 1, 2))
+    >>> d.format("%A %-d %B %Y"), f"{d:%-d %B %Y}"
+    ('Wednesday 1 Astarte 540', '1 Astarte 540')
 
-A date the calendar refuses raises ``ZunError`` (a ValueError) with the
-status name in ``.code`` and its number in ``.status``. ``from_jdn_array`` and
+A date the calendar refuses, or a bad pattern, raises ``ZunError`` (a
+ValueError) with the status name in ``.code`` and its number in ``.status``. ``from_jdn_array`` and
 ``to_jdn_array`` convert numpy arrays in one call, with a status for each
 entry instead of an exception. The engine is the library's own, compiled into
 the module ``zun._zun``.
@@ -31,12 +33,14 @@ if TYPE_CHECKING:
     import numpy
     import numpy.typing
 
-# The header's status list: value -> (name, message).
-_STATUS = {value: (name, message) for value, name, message in _zun._STATUS}
+# The header's status list and the formatter's failures (zun_format.h):
+# value -> (name, message).
+_STATUS = {value: (name, message)
+           for value, name, message in _zun._STATUS + _zun._FORMAT_ERRORS}
 
 
 class ZunError(ValueError):
-    """A date or a text that the calendar refuses.
+    """A date or a text that the calendar refuses, or a pattern that formats none.
 
     ``code`` is the status name (``"ERR_DAY_RANGE"``), ``status`` its number
     (4), ``detail`` what was refused.

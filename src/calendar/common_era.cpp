@@ -1,6 +1,8 @@
-// The Gregorian date of a JDN, after Fliegel and Van Flandern. The steps run
-// in 64 bits: in 32 bits 4 * L overflows above JDN 536802342, and every JDN
-// that a zun date of cycles -3300 to 3300 yields must convert exactly.
+// The Gregorian date of a JDN by Euclidean affine functions (Neri and
+// Schneider, 2021): each division by a length of the calendar is a
+// multiplication and a shift, with no branch. The count of days runs in 64
+// bits where 4 days per day would overflow 32 bits (above 2^30 days, which
+// the JDNs of cycles -3300 to 3300 reach), the rest within a century in 32.
 #include "common_era.hpp"
 
 #include "day_number.hpp"
@@ -10,34 +12,46 @@
 namespace zun::engine {
 namespace {
 
-// Days of 400 Gregorian years, and the offsets that move day 0 of the steps
-// to 1 March of year -4800.
-constexpr std::int64_t DAYS_400_YEARS = 146097;
-constexpr std::int64_t DAYS_4000_YEARS_PLUS = 1461001;  // 4000 years of 365.25 days, + 1
-constexpr std::int64_t DAYS_4_YEARS = 1461;
-constexpr std::int64_t MONTH_SPAN_5 = 2447;  // 80 * 30.5875: 5-month pattern
-constexpr std::int64_t SHIFT_TO_MARCH_4800 = 68569;
-constexpr std::int64_t MONTH_STEP_SHIFT = 31;    // the month step counts days from 1 March, + 31
-constexpr std::int64_t JANUARY_FROM_MARCH = 11;  // January is month 11 counted from March
+// The lengths of the Gregorian calendar, its years counted from 1 March so
+// that the leap day ends them. Days are counted in quarters, 4 days + 3, so
+// that a century is a whole number of them and a year of 365.25 days too.
+constexpr std::uint64_t DAYS_400_YEARS = 146097;  // quarter days of a century
+constexpr std::uint64_t YEAR_SCALE = 2939745;     // 2^32 / 1461: quarter days to years, 32.32
+constexpr std::uint32_t MONTH_SCALE = 2141;       // 2^16 / 30.6: days from 1 March to months
+constexpr std::uint32_t MONTH_OFFSET = 197913;    // puts 1 March on month 3, day 0
+constexpr std::uint32_t MONTH_SHIFT = 16;
+constexpr std::uint32_t DAYS_MARCH_TO_DECEMBER = 306;  // 1 January is day 306 from 1 March
+constexpr std::int64_t MONTHS_OF_A_YEAR = 12;
+constexpr std::int64_t YEARS_OF_A_CENTURY = 100;
+constexpr std::int64_t FIRST_CE_YEAR = -4800;  // the year of FIRST_CE_JDN, 1 March
+constexpr std::uint32_t YEAR_SHIFT = 32;
 
-// The steps, from a JDN of FIRST_CE_JDN or later to its proleptic Gregorian
-// year (astronomical), month and day.
+// From a JDN of FIRST_CE_JDN or later to its proleptic Gregorian year
+// (astronomical), month and day.
 struct CeDate {
     std::int64_t year, month, day;
     constexpr bool operator==(const CeDate &) const = default;
 };
 constexpr CeDate ce_date_of(std::int32_t jdn) {
-    std::int64_t l = std::int64_t{jdn} + SHIFT_TO_MARCH_4800;      // [36525, 2147552216]
-    const std::int64_t n = 4 * l / DAYS_400_YEARS;                 // centuries since March -4900
-    l -= (DAYS_400_YEARS * n + 3) / 4;                             // day of the century: [0, 36524]
-    const std::int64_t i = 4000 * (l + 1) / DAYS_4000_YEARS_PLUS;  // year of the century: [0, 99]
-    l = l - DAYS_4_YEARS * i / 4 + MONTH_STEP_SHIFT;               // day from 1 March, + 31
-    const std::int64_t j = 80 * l / MONTH_SPAN_5;                  // month from March: [1, 12]
-    const std::int64_t day = l - MONTH_SPAN_5 * j / 80;            // [1, 31]
-    l = j / JANUARY_FROM_MARCH;                                    // 1 for January and February
-    const std::int64_t month = j + 2 - 12 * l;                     // [1, 12]
-    const std::int64_t year = 100 * (n - 49) + i + l;              // [-4800, 5874898]
-    return {year, month, day};
+    // Days from 1 March -4800, the first day of 12 whole 400-year eras before
+    // 1 March of year 0: [0, 2147515691].
+    const auto days = static_cast<std::uint64_t>(std::int64_t{jdn} - FIRST_CE_JDN);
+    const std::uint64_t quarters = 4 * days + 3;
+    const std::uint64_t century = quarters / DAYS_400_YEARS;  // [0, 58797]
+    const auto in_century =
+        static_cast<std::uint32_t>(quarters % DAYS_400_YEARS / 4);  // [0, 36524]
+    const std::uint64_t scaled = YEAR_SCALE * (4 * in_century + 3);
+    const auto year_of_century = static_cast<std::uint32_t>(scaled >> YEAR_SHIFT);  // [0, 99]
+    const auto in_year = static_cast<std::uint32_t>(scaled) /
+                         static_cast<std::uint32_t>(YEAR_SCALE) / 4;  // from 1 March: [0, 365]
+    const std::uint32_t months = MONTH_SCALE * in_year + MONTH_OFFSET;
+    const std::uint32_t month = months >> MONTH_SHIFT;  // from March: [3, 14]
+    const std::uint32_t day = (months & ((1U << MONTH_SHIFT) - 1)) / MONTH_SCALE + 1;  // [1, 31]
+    const std::int64_t january = in_year >= DAYS_MARCH_TO_DECEMBER ? 1 : 0;  // January or February
+    return {FIRST_CE_YEAR + YEARS_OF_A_CENTURY * static_cast<std::int64_t>(century) +
+                year_of_century + january,       // [-4800, 5874898]
+            month - MONTHS_OF_A_YEAR * january,  // [1, 12]
+            day};
 }
 
 // Where the steps begin: FIRST_CE_JDN is 1 March -4800 by the steps themselves.

@@ -1,9 +1,14 @@
 // Reading a date text: three or four decimal numbers separated by '-', the
 // form chosen by the count of '-' in the whole text. Bytes are classified by
-// fixed rules that follow no locale.
+// fixed rules that follow no locale. A short text of digits and '-' alone,
+// which is what hosts write, is read without a branch on its digits; every
+// other text by the rules, character by character.
 #include "date_text.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "rules.hpp"  // validate_zdate
 #include "status.hpp"
@@ -55,9 +60,194 @@ const char *after_separator(const char *p) {
     return p + 1;
 }
 
+// The four numbers of a date text, as the record receives them.
+struct Fields {
+    std::int32_t cycle, year, month, day;
+};
+
+// Stores the fields, 0 in day_of_cycle and jdn, and validates the date.
+std::int32_t store_and_validate(const Fields &f, zdate *rec) {
+    rec->cycle = f.cycle;
+    rec->year = f.year;
+    rec->month = f.month;
+    rec->day = f.day;
+    rec->day_of_cycle = 0;
+    rec->jdn = 0;
+    return validate_zdate(rec);
+}
+
+// A plain text: nothing but digits and '-', in the form year-month-day,
+// cycle-year-month-day or -cycle-year-month-day, every field of 1 to 4
+// digits, at most SHORT_TEXT bytes. Such a text reads by the rules as its
+// fields say, with no sign but the cycle's and nothing to saturate; it is
+// read here 8 bytes at a time, in registers, with no branch on its digits.
+// Every other text is read character by character (read_date_text).
+constexpr std::size_t WORD = 8;  // bytes read at a time
+constexpr std::size_t SHORT_TEXT = 3 * WORD;
+constexpr std::uint32_t FIELD_DIGITS = 4;
+constexpr std::size_t SHORTEST_PLAIN = 5;  // "1-1-1"
+
+// Byte-wise arithmetic on 8 bytes of a 64-bit word (byte i of the text in
+// bits 8i to 8i + 7). The tests are exact for every byte value: no carry
+// crosses from one byte into the next.
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+constexpr std::uint64_t HIGH_BITS = EACH_BYTE * 0x80;
+constexpr std::uint64_t LOW_BITS = EACH_BYTE * 0x7F;
+constexpr std::uint32_t BYTE_BITS = 8;
+constexpr std::uint32_t HIGH_BIT = BYTE_BITS - 1;
+
+// 0x80 in each byte of w that equals c, else 0.
+constexpr std::uint64_t bytes_equal(std::uint64_t w, unsigned char c) {
+    const std::uint64_t x = w ^ (EACH_BYTE * c);
+    return ~(((x & LOW_BITS) + LOW_BITS) | x | LOW_BITS);
+}
+// 0x80 in each byte of w that is a digit, else 0.
+constexpr std::uint64_t digit_bytes(std::uint64_t w) {
+    const std::uint64_t low = w & LOW_BITS;
+    const std::uint64_t from_0 = low + EACH_BYTE * (0x80 - '0');      // high bit: at least '0'
+    const std::uint64_t past_9 = low + EACH_BYTE * (0x80 - '9' - 1);  // high bit: above '9'
+    return from_0 & ~past_9 & ~w & HIGH_BITS;
+}
+// The high bit of each byte gathered into bit i for byte i: a multiplication
+// moves bit 8i to bit 56 + i, with no two products on the same bit.
+constexpr std::uint64_t GATHER = 0x0102040810204080;
+constexpr std::uint32_t GATHER_SHIFT = 56;
+constexpr std::uint32_t byte_mask(std::uint64_t high) {
+    return static_cast<std::uint32_t>((high >> HIGH_BIT) * GATHER >> GATHER_SHIFT);
+}
+
+// The byte-wise tests against the tests of one byte above, for every byte
+// value in every place of a word, among neighbours of other values.
+template <typename ByteTest, typename WordTest>
+constexpr bool same_as_each_byte(ByteTest byte_test, WordTest word_test) {
+    constexpr std::uint32_t VALUES = 1U << BYTE_BITS;
+    constexpr std::uint32_t NEIGHBOUR_STEP = 37;  // odd: the neighbours run through all values
+    for (std::uint32_t value = 0; value < VALUES; ++value) {
+        for (std::uint32_t place = 0; place < WORD; ++place) {
+            std::uint64_t w = 0;
+            std::uint32_t expected = 0;
+            for (std::uint32_t i = 0; i < WORD; ++i) {
+                const std::uint32_t b =
+                    i == place ? value : (value + NEIGHBOUR_STEP * (i + 1)) % VALUES;
+                w |= std::uint64_t{b} << (BYTE_BITS * i);
+                expected |= (byte_test(static_cast<unsigned char>(b)) ? 1U : 0U) << i;
+            }
+            if (byte_mask(word_test(w)) != expected) return false;
+        }
+    }
+    return true;
+}
+static_assert(same_as_each_byte(is_digit, digit_bytes), "digit_bytes disagrees with is_digit");
+static_assert(same_as_each_byte([](unsigned char c) { return c == SEPARATOR; },
+                                [](std::uint64_t w) { return bytes_equal(w, SEPARATOR); }),
+              "bytes_equal disagrees with a comparison of each byte");
+
+// sizeof(Word) bytes of the text from p, byte i in bits 8i to 8i + 7,
+// whatever the machine's byte order: one read on a little-endian machine.
+template <typename Word>
+Word load(const char *p) {
+    Word w = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&w, p, sizeof w);
+    } else {
+        for (std::size_t i = 0; i < sizeof(Word); ++i) {
+            w |= Word{static_cast<unsigned char>(p[i])} << (BYTE_BITS * i);
+        }
+    }
+    return w;
+}
+
+// The value of the field of `digits` (1 to 4) digits that ends before byte
+// `end` of a text of at least 4 bytes. One read of 4 bytes inside the text
+// puts the field's last digit in the highest byte; the bytes before the
+// field are cleared, then the low four bits of each digit are taken by
+// pairs: tens and units, then hundreds.
+constexpr std::uint32_t DIGIT_VALUE = 0x0F0F0F0F;
+constexpr std::uint32_t PAIRS = 0x00FF00FF;
+constexpr std::uint32_t PAIR_SHIFT = 16;
+constexpr std::uint32_t FOUR_DIGITS = 0xFFFF;
+std::uint32_t field_value(const char *text, std::uint32_t end, std::uint32_t digits) {
+    const std::uint32_t from = end < FIELD_DIGITS ? 0 : end - FIELD_DIGITS;
+    std::uint32_t v = load<std::uint32_t>(text + from) << (BYTE_BITS * (FIELD_DIGITS - end + from));
+    v &= DIGIT_VALUE & ~0U << (BYTE_BITS * (FIELD_DIGITS - digits));
+    v = (v * 10 + (v >> BYTE_BITS)) & PAIRS;
+    return (v * 100 + (v >> PAIR_SHIFT)) & FOUR_DIGITS;  // [0, 9999]
+}
+
+// Reads a plain text into f; false for any other text, which f then does not hold.
+bool read_plain_text(const char *text, Fields &f) {
+    const std::size_t length = std::strlen(text);
+    if (length < SHORTEST_PLAIN || length > SHORT_TEXT) return false;
+    // The text as three words, zero past its end, from reads of fixed size
+    // inside it: its first and last bytes, and the middle of a long one.
+    std::uint64_t low = 0;   // bytes 0 to 7
+    std::uint64_t mid = 0;   // bytes 8 to 15
+    std::uint64_t high = 0;  // bytes 16 to 23
+    if (length < WORD) {
+        constexpr std::size_t HALF = WORD / 2;
+        low = load<std::uint32_t>(text) | std::uint64_t{load<std::uint32_t>(text + length - HALF)}
+                                              << (BYTE_BITS * (length - HALF));
+    } else {
+        low = load<std::uint64_t>(text);
+        const std::uint64_t last = load<std::uint64_t>(text + length - WORD);
+        if (length > 2 * WORD) {
+            mid = load<std::uint64_t>(text + WORD);
+            high = last >> (BYTE_BITS * (3 * WORD - length));
+        } else if (length > WORD) {
+            mid = last >> (BYTE_BITS * (2 * WORD - length));
+        }
+    }
+
+    // One bit per byte: the '-', and the bytes that are '-' or a digit.
+    const std::uint64_t dash_low = bytes_equal(low, SEPARATOR);
+    const std::uint64_t dash_mid = bytes_equal(mid, SEPARATOR);
+    const std::uint64_t dash_high = bytes_equal(high, SEPARATOR);
+    const std::uint32_t dashes =
+        byte_mask(dash_low) | byte_mask(dash_mid) << WORD | byte_mask(dash_high) << (2 * WORD);
+    const std::uint32_t plain = byte_mask(dash_low | digit_bytes(low)) |
+                                byte_mask(dash_mid | digit_bytes(mid)) << WORD |
+                                byte_mask(dash_high | digit_bytes(high)) << (2 * WORD);
+    if (plain != (1U << length) - 1) return false;
+
+    // A '-' first is the sign of a cycle; the others separate the fields: the
+    // first three, of which the third ends the month when a cycle is given.
+    const std::uint32_t sign = dashes & 1U;
+    const std::uint32_t after_first = dashes & ~1U;
+    const std::uint32_t after_second = after_first & (after_first - 1);
+    const std::uint32_t after_third = after_second & (after_second - 1);
+    if (after_first == 0 || after_second == 0 || (after_third & (after_third - 1)) != 0) {
+        return false;  // not two or three separators
+    }
+    const bool cycle_given = after_third != 0;
+    if (sign != 0 && !cycle_given) return false;
+    const auto first = static_cast<std::uint32_t>(std::countr_zero(after_first));
+    const auto second = static_cast<std::uint32_t>(std::countr_zero(after_second));
+    const auto third = static_cast<std::uint32_t>(std::countr_zero(after_third));  // 32: none
+
+    // Where each field ends and how many digits it has (1 to 4).
+    const std::uint32_t year_end = cycle_given ? second : first;
+    const std::uint32_t month_end = cycle_given ? third : second;
+    const auto day_end = static_cast<std::uint32_t>(length);
+    const std::uint32_t cycle_digits = cycle_given ? first - sign : 1;
+    const std::uint32_t year_digits = cycle_given ? second - first - 1 : first;
+    const std::uint32_t month_digits = month_end - year_end - 1;
+    const std::uint32_t day_digits = day_end - month_end - 1;
+    if (((cycle_digits - 1) | (year_digits - 1) | (month_digits - 1) | (day_digits - 1)) >=
+        FIELD_DIGITS) {
+        return false;
+    }
+
+    const auto cycle = static_cast<std::int32_t>(field_value(text, first, cycle_digits));
+    f.cycle = cycle_given ? (sign != 0 ? -cycle : cycle) : DEFAULT_CYCLE;
+    f.year = static_cast<std::int32_t>(field_value(text, year_end, year_digits));
+    f.month = static_cast<std::int32_t>(field_value(text, month_end, month_digits));
+    f.day = static_cast<std::int32_t>(field_value(text, day_end, day_digits));
+    return true;
+}
+
 }  // namespace
 
-std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
+std::int32_t read_date_text(const char *text, zdate *rec) {
     if (rec == nullptr) return 0;
     if (text == nullptr || *text == '\0') return set_error(rec, ERR_EMPTY_TEXT);
 
@@ -71,29 +261,29 @@ std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
     }
 
     const char *p = text;
-    std::int32_t cycle = DEFAULT_CYCLE;
+    Fields f{DEFAULT_CYCLE, 0, 0, 0};
     if (separators == CYCLE_SEPARATORS) {
-        cycle = read_number(p);
+        f.cycle = read_number(p);
         p = after_separator(p);
     } else if (separators == MAX_SEPARATORS) {
         // A '-' in first position is only the sign of the cycle: the search
         // that ends the cycle starts at the second character.
-        cycle = read_number(p);
+        f.cycle = read_number(p);
         p = after_separator(p + 1);
     }
-    const std::int32_t year = read_number(p);
+    f.year = read_number(p);
     p = after_separator(p);
-    const std::int32_t month = read_number(p);
+    f.month = read_number(p);
     p = after_separator(p);
-    const std::int32_t day = read_number(p);
+    f.day = read_number(p);
+    return store_and_validate(f, rec);
+}
 
-    rec->cycle = cycle;
-    rec->year = year;
-    rec->month = month;
-    rec->day = day;
-    rec->day_of_cycle = 0;
-    rec->jdn = 0;
-    return validate_zdate(rec);
+std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
+    if (rec == nullptr || text == nullptr || *text == '\0') return read_date_text(text, rec);
+    Fields f{};
+    if (!read_plain_text(text, f)) return read_date_text(text, rec);
+    return store_and_validate(f, rec);
 }
 
 }  // namespace zun::engine

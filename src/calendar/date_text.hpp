@@ -15,4 +15,9 @@ inline constexpr std::int32_t DEFAULT_CYCLE = 5;
 // nothing; a null text reads as the empty text.
 std::int32_t zdate_str_to_zdate(const char *text, zdate *rec);
 
+// The same reading, character by character, for every text: what
+// zdate_str_to_zdate does for all but the plain texts it reads faster, and
+// the reference it is tested against.
+std::int32_t read_date_text(const char *text, zdate *rec);
+
 }  // namespace zun::engine

@@ -1,11 +1,17 @@
-// Day-number conversion in constant time. The days before a year are counted
-// from the rules (multiples of 9 and 3 by division, the digit-sum years from
-// the decimal digits of the year), so no conversion visits the years or
-// months of a cycle and no table of year kinds or lengths is held. What the
-// counts rest on is checked at compile time against the year-by-year walk.
+// Day-number conversion in constant time, with no branch that depends on the
+// date once it is judged valid. The days before a year and its leap length
+// come from the table YEARS (rules.hpp); the year of a day count from the
+// table DAY_BUCKETS below, one entry per 256 days of the cycle. Both are
+// constant data computed at compile time from the rules, and checked here
+// against a second derivation: the days before a year counted from the
+// digits of the year (multiples of 9 and 3 by division, the digit-sum years
+// by counting digit strings), with no walk over the years.
 #include "day_number.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -20,12 +26,12 @@ constexpr std::int32_t MAX_DIGITS = 4;
 constexpr std::int32_t MAX_DIGIT_SUM = (DECIMAL_BASE - 1) * MAX_DIGITS;  // 36
 static_assert(CYCLE_YEARS < 10000, "years of a cycle fit in four digits");
 
-// The counts below rest on these facts of the rules. The digit-sum years are
-// counted among all numbers, so no multiple of 3 may have one of the rules'
-// sums (a number and its digit sum leave the same remainder by 3), and the
-// sums must differ and be sums that four digits can have. The leap length
-// falls on the first month, and after it the months alternate 30 and 29 days
-// in both kinds of year.
+// The count of the digit sums below rests on these facts of the rules. The
+// digit-sum years are counted among all numbers, so no multiple of 3 may have
+// one of the rules' sums (a number and its digit sum leave the same remainder
+// by 3), and the sums must differ and be sums that four digits can have. The
+// table of the days of a year (PLACES) is chosen by the length of the first
+// month, so the leap length must fall on it.
 constexpr bool digit_sum_rules_apart() {
     for (std::size_t r = 0; r < DIGIT_SUM_RULE_COUNT; ++r) {
         const std::int32_t sum = DIGIT_SUM_RULES[r].sum;
@@ -41,16 +47,6 @@ static_assert(digit_sum_rules_apart(),
               "most 36");
 static_assert(DIVISOR_9 % DIVISOR_3 == 0, "every multiple of DIVISOR_9 is one of DIVISOR_3");
 static_assert(LEAP_MONTH == FIRST_MONTH, "the leap length falls on the first month");
-constexpr bool months_alternate_after_the_first() {
-    for (std::int32_t m = FIRST_MONTH + 1; m <= LONG_YEAR_MONTHS; ++m) {
-        if (MONTH_DAYS[m] != ((m - FIRST_MONTH) % 2 == 1 ? MONTH_DAYS[2] : MONTH_DAYS[1])) {
-            return false;
-        }
-    }
-    return MONTH_DAYS[1] + MONTH_DAYS[2] == MONTH_PAIR_DAYS;
-}
-static_assert(months_alternate_after_the_first(),
-              "after the first month, MONTH_DAYS must alternate 30 and 29 days");
 
 // How many strings of k decimal digits (k in [0, 3], leading zeros allowed)
 // have a digit sum of at most r. The table runs over r from -SUM_PAD (no
@@ -86,9 +82,8 @@ constexpr DigitStringCounts STRINGS = [] {
 constexpr std::uint32_t PLACE[MAX_DIGITS] = {1000, 100, 10, 1};
 constexpr auto UNSIGNED_BASE = static_cast<std::uint32_t>(DECIMAL_BASE);
 
-// Calls each(r) for r = 0, 1, ... of DIGIT_SUM_RULES, unrolled here: as a
-// loop the compiler would keep the rules' counts in memory, on the hot path
-// of every conversion. r is a compile-time constant.
+// Calls each(r) for r = 0, 1, ... of DIGIT_SUM_RULES, r a compile-time
+// constant, so that each rule's counts are kept apart.
 template <typename Each>
 constexpr void for_each_rule(Each each) {
     [&each]<std::size_t... R>(std::index_sequence<R...>) {
@@ -161,41 +156,68 @@ constexpr YearBounds year_bounds(std::int32_t year) {
     return {days_of_years(passed, before), days_of_years(passed + 1, through)};
 }
 
-// Days of the months of a year before month `month` (1 to 13), given the
-// year's leap length: [0, 354 + 31 - 29]. Month 1 has the leap length in a
-// long year and 29 days in a short one; from month 2 on, both kinds alternate
-// 30 and 29 days.
-constexpr std::int32_t days_before_month(std::int32_t month, std::int32_t leap) {
-    if (month == FIRST_MONTH) return 0;
-    const std::int32_t first = days_of_month(FIRST_MONTH, leap);  // [28, 31]
-    const std::int32_t after_first = month - FIRST_MONTH - 1;     // months after month 1: [0, 11]
-    return first + after_first / 2 * MONTH_PAIR_DAYS + after_first % 2 * MONTH_DAYS[2];
+// The month and day of every day of a year, by the length of its first
+// month: 28 to 31 days in a long year, 29 in a short one, whose 354 days lie
+// as those of a long year with a leap length of 29. Each entry holds the
+// month above DAY_BITS and the day below: 4 rows of 385 entries of 16 bits,
+// 3080 bytes, walked from the month lengths at compile time.
+constexpr std::int32_t first_month_days(std::int32_t leap) {
+    return days_of_month(FIRST_MONTH, leap);  // [28, 31]
 }
+constexpr auto FIRST_MONTH_BOUNDS = [] {
+    struct {
+        std::int32_t shortest, longest;
+    } bounds{first_month_days(SHORT_YEAR), first_month_days(SHORT_YEAR)};
+    for (const std::int32_t leap : LEAP_LENGTHS) {
+        bounds.shortest = std::min(bounds.shortest, first_month_days(leap));
+        bounds.longest = std::max(bounds.longest, first_month_days(leap));
+    }
+    return bounds;
+}();
+constexpr std::int32_t SHORTEST_FIRST = FIRST_MONTH_BOUNDS.shortest;    // 28
+constexpr std::int32_t LONGEST_FIRST = FIRST_MONTH_BOUNDS.longest;      // 31
+constexpr std::int32_t LONGEST_YEAR = SHORT_YEAR_DAYS + LONGEST_FIRST;  // 385 days
+constexpr std::uint32_t DAY_BITS = 5;                                   // days 1 to 31
+struct PlaceTable {
+    std::uint16_t entry[LONGEST_FIRST - SHORTEST_FIRST + 1][LONGEST_YEAR];
+};
+constexpr PlaceTable PLACES = [] {
+    PlaceTable t{};
+    for (std::int32_t first = SHORTEST_FIRST; first <= LONGEST_FIRST; ++first) {
+        std::int32_t place = 0;  // [0, 384]
+        for (std::int32_t month = FIRST_MONTH; month <= LONG_YEAR_MONTHS; ++month) {
+            for (std::int32_t day = 1; day <= days_of_month(month, first); ++day) {
+                t.entry[first - SHORTEST_FIRST][place++] =
+                    static_cast<std::uint16_t>(month << DAY_BITS | day);
+            }
+        }
+    }
+    return t;
+}();
 
 // The month and day of day `rest` (1 to the year's length, [1, 385]) of a
-// year with leap length `leap`, in closed form: month 1, or pairs of 30 and
-// 29 days after it.
+// year with leap length `leap`: one read of PLACES.
 struct MonthDay {
     std::int32_t month;  // [1, 13]
     std::int32_t day;    // [1, 31]
 };
 constexpr MonthDay month_of_day(std::int32_t rest, std::int32_t leap) {
-    const std::int32_t first = days_of_month(FIRST_MONTH, leap);  // [28, 31]
-    if (rest <= first) return {FIRST_MONTH, rest};
-    const std::int32_t after_first = rest - first - 1;                       // [0, 353]
-    const std::int32_t in_pair = after_first % MONTH_PAIR_DAYS;              // [0, 58]
-    const std::int32_t second = in_pair >= MONTH_DAYS[2] ? 1 : 0;            // in the 29-day month
-    return {FIRST_MONTH + 1 + 2 * (after_first / MONTH_PAIR_DAYS) + second,  // [2, 13]
-            in_pair - second * MONTH_DAYS[2] + 1};                           // [1, 30]
+    const std::uint32_t e = PLACES.entry[first_month_days(leap) - SHORTEST_FIRST][rest - 1];
+    return {static_cast<std::int32_t>(e >> DAY_BITS),
+            static_cast<std::int32_t>(e & ((1U << DAY_BITS) - 1))};
 }
 
-// Both closed forms against the months of a year as the rules give them, for
-// every leap length that the rules give.
+// The readings of MONTHS and PLACES against the months of a year as the
+// rules give them, for every leap length (and so, for a short year, that its
+// row of PLACES is the one of its first month's length, and that it has no
+// thirteenth month).
 constexpr bool months_of_a_year_agree(std::int32_t leap) {
     std::int32_t before = 0;
-    for (std::int32_t month = FIRST_MONTH; month <= months_of_year(leap); ++month) {
+    for (std::int32_t month = FIRST_MONTH; month <= LONG_YEAR_MONTHS; ++month) {
+        const std::int32_t length = month <= months_of_year(leap) ? days_of_month(month, leap) : 0;
+        if (month_length(month, leap) != length) return false;
+        if (length == 0) continue;
         if (days_before_month(month, leap) != before) return false;
-        const std::int32_t length = days_of_month(month, leap);
         for (std::int32_t day = 1; day <= length; ++day) {
             const MonthDay found = month_of_day(before + day, leap);
             if (found.month != month || found.day != day) return false;
@@ -204,72 +226,99 @@ constexpr bool months_of_a_year_agree(std::int32_t leap) {
     }
     return true;
 }
-constexpr bool months_agree_for_every_leap_length() {
-    for (const DigitSumRule &rule : DIGIT_SUM_RULES) {
-        if (!months_of_a_year_agree(rule.leap_days)) return false;
-    }
-    return months_of_a_year_agree(SHORT_YEAR) && months_of_a_year_agree(DIV9_DAYS) &&
-           months_of_a_year_agree(DIV3_DAYS);
-}
-static_assert(months_agree_for_every_leap_length(),
-              "days_before_month or month_of_day disagrees with the month lengths of the rules");
+static_assert(std::all_of(std::begin(LEAP_LENGTHS), std::end(LEAP_LENGTHS), months_of_a_year_agree),
+              "MONTHS or PLACES disagrees with the month lengths of the rules");
 
-// The estimate of a year reads the day count this many days ahead. Over the
-// cycle, the days before year y lie between 426 days below and 253 days above
-// (y - 1) mean years; reading 87 days ahead, the middle of that band, leaves
-// the estimate at most one year off either way (checked below for every year).
-constexpr std::int32_t YEAR_ESTIMATE_LEAD = 87;
-static_assert((CYCLE_DAYS - 1 + YEAR_ESTIMATE_LEAD) <= INT32_MAX / CYCLE_YEARS,
-              "the estimate's product fits in 32 bits");
-
-// The year of day `count` (1 to 616894) of the cycle from the mean year
-// length, at most one year off.
-constexpr std::int32_t estimate_year(std::int32_t count) {
-    const std::int32_t year =
-        (count - 1 + YEAR_ESTIMATE_LEAD) * CYCLE_YEARS / CYCLE_DAYS + FIRST_YEAR;  // [1, 1690]
-    // The last 87 days read past the end of the cycle; they lie in its last year.
-    return year > CYCLE_YEARS ? CYCLE_YEARS : year;  // [1, 1689]
-}
-
-// Calls check(year, before, after) for the years first..last of the cycle,
-// with the days of the cycle before it and through it as the year-by-year
-// walk of the rules gives them (the month lengths of each year added up);
-// true when every call is.
-template <typename Check>
-constexpr bool walk_checks(Check check, std::int32_t first, std::int32_t last) {
-    std::int32_t before = 0;
-    for (std::int32_t year = FIRST_YEAR; year <= last; ++year) {
-        const std::int32_t after = before + days_of_year(leap_month_days(year));
-        if (year >= first && !check(year, before, after)) return false;
-        before = after;
+// The table of year starts against the count from the digits, for the years
+// first..last: the days before each year and through it. In two halves,
+// each a constant expression of its own: each takes under 400000 of clang's
+// 2^20 constexpr steps and under 3 million of g++'s 2^25 operations.
+constexpr bool years_agree_with_the_digits(std::int32_t first, std::int32_t last) {
+    for (std::int32_t year = first; year <= last; ++year) {
+        const YearBounds bounds = year_bounds(year);
+        const std::int32_t before = days_before_year(year);
+        if (bounds.before != before || bounds.after != before + days_of_year(leap_of_year(year))) {
+            return false;
+        }
     }
     return true;
 }
-// The count from the digits gives the walk's days before and through each year.
-constexpr bool bounds_from_the_digits(std::int32_t year, std::int32_t before, std::int32_t after) {
-    const YearBounds bounds = year_bounds(year);
-    return bounds.before == before && bounds.after == after;
-}
-// The estimate grows with the count, so the first and last day of a year bound it.
-constexpr bool estimate_within_one_year(std::int32_t year, std::int32_t before,
-                                        std::int32_t after) {
-    return estimate_year(before + 1) >= year - 1 && estimate_year(after) <= year + 1;
-}
-// Walked at compile time, over years and not days, and the count from the
-// digits in two halves, each a constant expression of its own: each takes
-// under 400000 of clang's 2^20 constexpr steps and under 3 million of g++'s
-// 2^25 operations; no loop nears g++'s 2^18 iterations.
 constexpr std::int32_t HALF_CYCLE_YEARS = CYCLE_YEARS / 2;
-static_assert(walk_checks(bounds_from_the_digits, FIRST_YEAR, HALF_CYCLE_YEARS),
-              "year_bounds, counted from the digits, disagrees with the year-by-year walk of the "
-              "rules in the first half of the cycle");
-static_assert(walk_checks(bounds_from_the_digits, HALF_CYCLE_YEARS + 1, CYCLE_YEARS),
-              "year_bounds, counted from the digits, disagrees with the year-by-year walk of the "
-              "rules in the second half of the cycle");
+static_assert(years_agree_with_the_digits(FIRST_YEAR, HALF_CYCLE_YEARS),
+              "YEARS disagrees with the days before a year counted from the digits in the first "
+              "half of the cycle");
+static_assert(years_agree_with_the_digits(HALF_CYCLE_YEARS + 1, CYCLE_YEARS),
+              "YEARS disagrees with the days before a year counted from the digits in the second "
+              "half of the cycle");
 static_assert(year_bounds(CYCLE_YEARS).after == CYCLE_DAYS,
               "the days counted through the last year disagree with CYCLE_DAYS");
-static_assert(walk_checks(estimate_within_one_year, FIRST_YEAR, CYCLE_YEARS),
-              "YEAR_ESTIMATE_LEAD leaves the year estimate more than one year off");
+
+// The year of a day count, in one read. The days of the cycle (0-based) fall
+// into buckets of 256; as no year is shorter, a bucket holds at most one
+// first day of a year past its own first day. The entry of a bucket holds the
+// year of its first day, that day's place in its year (0-based), and the leap
+// lengths of the year and of the next one: 2410 entries of 32 bits, 9640
+// bytes, computed at compile time from YEARS.
+constexpr std::uint32_t BUCKET_BITS = 8;
+constexpr std::int32_t BUCKET_DAYS = 1 << BUCKET_BITS;
+constexpr std::int32_t BUCKETS = (CYCLE_DAYS - 1) / BUCKET_DAYS + 1;  // 2410
+static_assert(BUCKET_DAYS <= SHORT_YEAR_DAYS, "no year is shorter than a bucket");
+// The fields of an entry, from the lowest bit.
+constexpr std::uint32_t YEAR_BITS = 11;  // the year: [1, 1689]
+constexpr std::uint32_t PLACE_BITS = 9;  // the place of the first day in its year: [0, 384]
+constexpr std::uint32_t PLACE_SHIFT = YEAR_BITS;
+constexpr std::uint32_t LEAP_SHIFT = PLACE_SHIFT + PLACE_BITS;
+constexpr std::uint32_t NEXT_LEAP_SHIFT = LEAP_SHIFT + LEAP_BITS;
+static_assert(CYCLE_YEARS < 1 << YEAR_BITS && LONGEST_YEAR <= 1 << PLACE_BITS &&
+                  NEXT_LEAP_SHIFT + LEAP_BITS <= std::numeric_limits<std::uint32_t>::digits,
+              "a bucket's year, place and two leap lengths fit in 32 bits");
+struct BucketTable {
+    std::uint32_t entry[BUCKETS];
+};
+constexpr BucketTable DAY_BUCKETS = [] {
+    BucketTable t{};
+    std::int32_t year = FIRST_YEAR;
+    for (std::int32_t b = 0; b < BUCKETS; ++b) {
+        const std::int32_t first_day = b * BUCKET_DAYS;  // days of the cycle before the bucket
+        while (year < CYCLE_YEARS && days_before_year(year + 1) <= first_day) ++year;
+        const std::int32_t next_leap = year < CYCLE_YEARS ? leap_of_year(year + 1) : SHORT_YEAR;
+        t.entry[b] = static_cast<std::uint32_t>(year) |
+                     static_cast<std::uint32_t>(first_day - days_before_year(year)) << PLACE_SHIFT |
+                     static_cast<std::uint32_t>(leap_of_year(year)) << LEAP_SHIFT |
+                     static_cast<std::uint32_t>(next_leap) << NEXT_LEAP_SHIFT;
+    }
+    return t;
+}();
+constexpr std::uint32_t field(std::uint32_t entry, std::uint32_t shift, std::uint32_t bits) {
+    return entry >> shift & ((1U << bits) - 1);
+}
+
+// Each bucket's first day lies in its year, at its place, with the leap
+// lengths of that year and the next; every day of the bucket lies in that
+// year or the next. The ends of the years are read from YEARS.
+constexpr std::int32_t days_through_year(std::int32_t year) {
+    return year < CYCLE_YEARS ? days_before_year(year + 1) : CYCLE_DAYS;
+}
+constexpr bool buckets_agree_with_the_years() {
+    for (std::int32_t b = 0; b < BUCKETS; ++b) {
+        const std::uint32_t e = DAY_BUCKETS.entry[b];
+        const auto year = static_cast<std::int32_t>(field(e, 0, YEAR_BITS));
+        const auto place = static_cast<std::int32_t>(field(e, PLACE_SHIFT, PLACE_BITS));
+        const auto leap = static_cast<std::int32_t>(field(e, LEAP_SHIFT, LEAP_BITS));
+        const auto next = static_cast<std::int32_t>(field(e, NEXT_LEAP_SHIFT, LEAP_BITS));
+        const std::int32_t first_day = b * BUCKET_DAYS;  // 0-based, as the last day below
+        if (year < FIRST_YEAR || year > CYCLE_YEARS || leap != leap_of_year(year) ||
+            days_before_year(year) + place != first_day || first_day >= days_through_year(year)) {
+            return false;
+        }
+        if (year < CYCLE_YEARS && next != leap_of_year(year + 1)) return false;
+        const std::int32_t last_day = first_day + BUCKET_DAYS - 1;
+        const std::int32_t through_next = days_through_year(year < CYCLE_YEARS ? year + 1 : year);
+        if (last_day < CYCLE_DAYS && last_day >= through_next) return false;
+    }
+    return true;
+}
+static_assert(buckets_agree_with_the_years(), "DAY_BUCKETS disagrees with YEARS");
 
 // The ends of the JDN line that zdate_to_jdn yields: day 1 of cycle
 // -MAX_CYCLE and the last day of cycle MAX_CYCLE, in 64 bits to be checked.
@@ -281,6 +330,15 @@ static_assert(std::int64_t{MAX_CYCLE} * CYCLE_DAYS <= INT32_MAX,
 static_assert(FIRST_JDN >= INT32_MIN && LAST_JDN <= INT32_MAX,
               "every JDN of cycles -MAX_CYCLE to MAX_CYCLE fits in 32 bits");
 
+// The whole cycles between the lowest 32-bit JDN and the epoch, rounded up:
+// jdn_to_zdate counts from the first day of cycle -CYCLES_BELOW.
+constexpr std::int32_t CYCLES_BELOW = 3480;
+static_assert(std::int64_t{INT32_MIN} - EPOCH_JDN + std::int64_t{CYCLES_BELOW} * CYCLE_DAYS >= 0 &&
+                  std::int64_t{INT32_MIN} - EPOCH_JDN +
+                          std::int64_t{CYCLES_BELOW - 1} * CYCLE_DAYS <
+                      0,
+              "CYCLES_BELOW is not the count of cycles below the epoch that the 32-bit JDNs reach");
+
 // The bounds that zun.h states for hosts.
 static_assert(ZUN_EPOCH_JDN == EPOCH_JDN, "ZUN_EPOCH_JDN disagrees with EPOCH_JDN");
 static_assert(ZUN_MAX_CYCLE == MAX_CYCLE, "ZUN_MAX_CYCLE disagrees with MAX_CYCLE");
@@ -289,76 +347,55 @@ static_assert(ZUN_MIN_JDN == FIRST_JDN,
 static_assert(ZUN_MAX_JDN == LAST_JDN,
               "ZUN_MAX_JDN disagrees with the last day of cycle MAX_CYCLE (EPOCH_JDN, CYCLE_DAYS)");
 
+// 1 for a condition that holds, else 0: the conversion adds and multiplies
+// by it in place of choosing, so that the compiler emits no branch that a
+// date drawn at random would mispredict.
+constexpr std::int32_t one_if(bool condition) { return condition ? 1 : 0; }
+
 }  // namespace
-
-std::int32_t epoch_jdn() { return EPOCH_JDN; }
-
-std::int32_t zdate_to_day_of_cycle(zdate *rec) {
-    if (validate_zdate(rec) == 0) return 0;  // the record carries the fault
-    const YearBounds bounds = year_bounds(rec->year);
-    const std::int32_t leap = bounds.after - bounds.before - SHORT_YEAR_DAYS;  // 0 or [28, 31]
-    rec->day_of_cycle =
-        bounds.before + days_before_month(rec->month, leap) + rec->day;  // [1, 616894]
-    return rec->day_of_cycle;
-}
 
 std::int32_t day_of_cycle_to_zdate(zdate *rec) {
     const std::int32_t count = rec->day_of_cycle;
-    if (count < 1 || count > CYCLE_DAYS) return set_error(rec, ERR_DAY_OF_CYCLE_RANGE);
-
-    // Estimate the year from the mean year length, then correct it by the
-    // exact count of days before it and after it: one count, at most one step.
-    std::int32_t year = estimate_year(count);  // [1, 1689]
-    YearBounds bounds = year_bounds(year);
-    std::int32_t leap = 0;
-    if (count <= bounds.before) {
-        // A year too late (never year 1: no count lies at or before its 0 days).
-        --year;
-        leap = leap_month_days(year);
-        bounds = {bounds.before - SHORT_YEAR_DAYS - leap, bounds.before};
-    } else if (count > bounds.after) {
-        // A year too early (never year 1689: no count lies past its end).
-        ++year;
-        leap = leap_month_days(year);
-        bounds = {bounds.after, bounds.after + SHORT_YEAR_DAYS + leap};
-    } else {
-        leap = bounds.after - bounds.before - SHORT_YEAR_DAYS;
+    if (count < 1 || count > CYCLE_DAYS) [[unlikely]] {
+        return set_error(rec, ERR_DAY_OF_CYCLE_RANGE);
     }
-    // year in [1, 1689], bounds.before < count <= bounds.after; leap 0 or [28, 31].
 
-    const MonthDay date = month_of_day(count - bounds.before, leap);  // rest in [1, 385]
+    // The year of the bucket's first day, or the next one when the day lies
+    // past the end of that year: one read, one comparison.
+    const auto passed = static_cast<std::uint32_t>(count - 1);  // days before it: [0, 616893]
+    const std::uint32_t e = DAY_BUCKETS.entry[passed >> BUCKET_BITS];
+    const auto in_bucket = static_cast<std::int32_t>(passed & (BUCKET_DAYS - 1));  // [0, 255]
+    const auto first_year = static_cast<std::int32_t>(field(e, 0, YEAR_BITS));
+    const auto first_leap = static_cast<std::int32_t>(field(e, LEAP_SHIFT, LEAP_BITS));
+    const std::int32_t first_length = SHORT_YEAR_DAYS + first_leap;  // [354, 385]
+    const std::int32_t place =
+        static_cast<std::int32_t>(field(e, PLACE_SHIFT, PLACE_BITS)) + in_bucket;  // [0, 639]
+    const std::int32_t next = one_if(place >= first_length);
+    const std::int32_t year = first_year + next;  // [1, 1689]
+    const auto next_leap = static_cast<std::int32_t>(field(e, NEXT_LEAP_SHIFT, LEAP_BITS));
+    const std::int32_t leap = first_leap + next * (next_leap - first_leap);
+    const std::int32_t rest = place - next * first_length + 1;  // [1, 385]
+
+    const MonthDay date = month_of_day(rest, leap);
     rec->year = year;
     rec->month = date.month;
     rec->day = date.day;
     rec->valid = 1;
-    return engine::zmonth_length(rec);  // stores error 0
-}
-
-std::int32_t zdate_to_jdn(zdate *rec) {
-    if (rec->cycle < -MAX_CYCLE || rec->cycle > MAX_CYCLE) return set_error(rec, ERR_CYCLE_RANGE);
-    // |cycle * CYCLE_DAYS| <= 2035750200 and base in [-2036579229, 2034921171]: 32 bits suffice.
-    const std::int32_t base = epoch_jdn() + rec->cycle * CYCLE_DAYS;
-    const std::int32_t count = zdate_to_day_of_cycle(rec);
-    if (rec->valid == 0) {
-        rec->jdn = 0;
-        return 0;
-    }
-    rec->jdn = base + count - 1;  // [-2036579229, 2035538064]
-    return rec->jdn;
+    // The month length through the function that zmonth_length uses, fed the
+    // leap length already known: it stores 0 in error.
+    return month_length_in_year(rec, leap);
 }
 
 std::int32_t jdn_to_zdate(zdate *rec) {
-    // Days from the epoch, in 64 bits: a 32-bit JDN minus EPOCH_JDN can exceed 2^31 - 1.
-    const std::int64_t days = std::int64_t{rec->jdn} - epoch_jdn();  // [-2146654619, 2148312676]
-    // Floor division: the day before the epoch is the last day of cycle -1.
-    std::int64_t cycle = days / CYCLE_DAYS;
-    std::int64_t rest = days % CYCLE_DAYS;
-    if (rest < 0) {
-        rest += CYCLE_DAYS;
-        --cycle;
-    }
-    rec->cycle = static_cast<std::int32_t>(cycle);            // [-3480, 3482]
-    rec->day_of_cycle = static_cast<std::int32_t>(rest) + 1;  // [1, 616894]
+    // Days from the first day of cycle -CYCLES_BELOW, in 64 bits: a 32-bit JDN
+    // minus EPOCH_JDN can exceed 2^31 - 1. Never negative, so the division is
+    // unsigned and floors with no correction: the day before the epoch is the
+    // last day of cycle -1.
+    const auto days = static_cast<std::uint64_t>(std::int64_t{rec->jdn} - epoch_jdn() +
+                                                 CYCLES_BELOW * std::int64_t{CYCLE_DAYS});
+    // [136503, 4295103796]
+    rec->cycle = static_cast<std::int32_t>(days / CYCLE_DAYS) - CYCLES_BELOW;  // [-3480, 3482]
+    rec->day_of_cycle = static_cast<std::int32_t>(days % CYCLE_DAYS) + 1;      // [1, 616894]
     return day_of_cycle_to_zdate(rec);
 }
 

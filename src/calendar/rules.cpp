@@ -1,8 +1,8 @@
-// Year kinds, month lengths and the validation of a date; the cycle as the
-// rules give it, checked against the stated figures.
+// The cycle as the rules give it, checked against the stated figures, and
+// the table of year starts. The year kinds, month lengths and the validation
+// of a date are inline in rules.hpp, so that the conversions and the
+// interface compile them into their own code.
 #include "rules.hpp"
-
-#include "status.hpp"
 
 namespace zun::engine {
 namespace {
@@ -59,29 +59,18 @@ static_assert(ZUN_CYCLE_YEARS == CYCLE_YEARS, "ZUN_CYCLE_YEARS disagrees with CY
 static_assert(ZUN_MAX_MONTH == LONG_YEAR_MONTHS, "ZUN_MAX_MONTH disagrees with LONG_YEAR_MONTHS");
 static_assert(ZUN_CYCLE_DAYS == CYCLE_DAYS, "ZUN_CYCLE_DAYS disagrees with CYCLE_DAYS");
 
+// The table of year starts keeps every leap length through its packing; it
+// is the walk above year by year, and its days before each year are checked
+// against the count of the digit sums in day_number.cpp.
+constexpr bool year_table_keeps_the_leap_lengths() {
+    for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
+        if (leap_of_year(year) != leap_month_days(year)) return false;
+    }
+    return true;
+}
+static_assert(year_table_keeps_the_leap_lengths(),
+              "YEARS loses a leap length: LEAP_BITS too small for the rules' leap lengths");
+
 }  // namespace
-
-std::int32_t validate_zdate(zdate *rec) {
-    rec->valid = 1;
-    const std::int32_t length = engine::zmonth_length(rec);
-    if (rec->valid == 0) return 0;  // zmonth_length recorded the fault
-    if (rec->day < 1 || rec->day > length) return set_error(rec, ERR_DAY_RANGE);
-    return 1;
-}
-
-std::int32_t is_long_zun_year(std::int32_t year) { return leap_month_days(year) > 0 ? 1 : 0; }
-
-std::int32_t zmonth_length(zdate *rec) {
-    rec->error = ERR_NONE;
-    if (rec->year < FIRST_YEAR || rec->year > CYCLE_YEARS) return set_error(rec, ERR_YEAR_RANGE);
-    if (rec->month < FIRST_MONTH || rec->month > LONG_YEAR_MONTHS) {
-        return set_error(rec, ERR_MONTH_RANGE);
-    }
-    const std::int32_t leap = leap_month_days(rec->year);
-    if (leap == SHORT_YEAR && rec->month == LONG_YEAR_MONTHS) {
-        return set_error(rec, ERR_NO_MONTH_13);
-    }
-    return days_of_month(rec->month, leap);
-}
 
 }  // namespace zun::engine

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "status.hpp"
 #include "zun.h"
 
 namespace zun::engine {
@@ -60,11 +61,27 @@ inline constexpr std::int32_t SHORT_YEAR = 0;
 inline constexpr std::int32_t MONTH_DAYS[LONG_YEAR_MONTHS + 1] = {0,  29, 30, 29, 30, 29, 30,
                                                                   29, 30, 29, 30, 29, 30, 29};
 
-// Month names: 14 slots of 16 characters, NUL-filled; slot 0 is empty.
+// Month names: 14 slots of 16 characters, NUL-filled; slot 0 is empty. The
+// names are zun.h's ZUN_MONTH_LIST, in its order, which must be months 1 to
+// LONG_YEAR_MONTHS (a name too long for its slot does not compile).
 inline constexpr std::int32_t MONTH_NAME_SIZE = 16;
+// A string literal in parentheses initialises no array, hence the bare name.
+#define ZUN_ENGINE_MONTH_NAME_(number, name) name, /* NOLINT(bugprone-macro-parentheses) */
+#define ZUN_ENGINE_MONTH_NUMBER_(number, name) (number),
 inline constexpr char MONTH_NAMES[LONG_YEAR_MONTHS + 1][MONTH_NAME_SIZE] = {
-    "",     "Astarte", "Bast", "Cybele", "Diana", "Eris",    "Freya",
-    "Gaia", "Hathor",  "Isis", "Juno",   "Kali",  "Lakshmi", "Maat"};
+    "", ZUN_MONTH_LIST(ZUN_ENGINE_MONTH_NAME_)};
+static_assert(
+    [] {
+        constexpr std::int32_t numbers[] = {ZUN_MONTH_LIST(ZUN_ENGINE_MONTH_NUMBER_)};
+        std::int32_t expected = FIRST_MONTH;
+        for (const std::int32_t number : numbers) {
+            if (number != expected++) return false;
+        }
+        return expected == LONG_YEAR_MONTHS + 1;
+    }(),
+    "ZUN_MONTH_LIST must name months 1 to LONG_YEAR_MONTHS, in order, once each");
+#undef ZUN_ENGINE_MONTH_NUMBER_
+#undef ZUN_ENGINE_MONTH_NAME_
 
 // Days of two consecutive months (one of 29, one of 30) and of a short year.
 inline constexpr std::int32_t MONTH_PAIR_DAYS = MONTH_DAYS[1] + MONTH_DAYS[2];  // 59
@@ -139,14 +156,143 @@ constexpr std::int32_t days_of_year(std::int32_t leap) {
     return days;
 }
 
+// The leap lengths that the rules give, and SHORT_YEAR.
+inline constexpr std::int32_t LEAP_LENGTHS[] = {SHORT_YEAR,
+                                                DIV9_DAYS,
+                                                DIV3_DAYS,
+                                                DIGIT_SUM_RULES[0].leap_days,
+                                                DIGIT_SUM_RULES[1].leap_days,
+                                                DIGIT_SUM_RULES[2].leap_days};
+static_assert(DIGIT_SUM_RULE_COUNT == 3, "LEAP_LENGTHS names the leap length of every rule");
+
+// The conversions read the rules from constant tables, computed at compile
+// time by walking the years and months of the cycle as the rules give them,
+// instead of classifying a year each time: YEARS and MONTHS here, and in
+// day_number.cpp the year of each stretch of 256 days (DAY_BUCKETS) and the
+// month and day of each day of a year (PLACES). rules.cpp and day_number.cpp
+// check them at compile time against the stated figures and against the
+// count of the digit sums, and the oracle test checks every day.
+
+// The days before each year of the cycle and its leap length: entry `year`
+// (1 to 1689) holds the days of years 1 to year - 1 above LEAP_BITS and the
+// leap length of the year below (entry 0 belongs to no year). 1690 entries
+// of 32 bits, 6760 bytes.
+inline constexpr std::uint32_t LEAP_BITS = 5;  // leap lengths 0 and 28 to 31
+inline constexpr std::uint32_t LEAP_MASK = (1U << LEAP_BITS) - 1;
+struct YearTable {
+    std::uint32_t entry[CYCLE_YEARS + 1];
+};
+inline constexpr YearTable YEARS = [] {
+    YearTable t{};
+    std::uint32_t before = 0;  // [0, 616509]
+    for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
+        const std::int32_t leap = leap_month_days(year);  // SHORT_YEAR or [28, 31]
+        t.entry[year] = before << LEAP_BITS | static_cast<std::uint32_t>(leap);
+        before += static_cast<std::uint32_t>(days_of_year(leap));
+    }
+    return t;
+}();
+static_assert(std::uint64_t{CYCLE_DAYS} << LEAP_BITS <= UINT32_MAX,
+              "the days before a year and its leap length fit in 32 bits");
+
+// The leap length (SHORT_YEAR or 28 to 31) and the days before the year, of
+// a year of the cycle (1 to 1689).
+constexpr std::int32_t leap_of_year(std::int32_t year) {
+    return static_cast<std::int32_t>(YEARS.entry[year] & LEAP_MASK);
+}
+constexpr std::int32_t days_before_year(std::int32_t year) {
+    return static_cast<std::int32_t>(YEARS.entry[year] >> LEAP_BITS);  // [0, 616509]
+}
+
+// The months of a year by its leap length: row leap_row(leap), entry `month`
+// (1 to 13) holds the days of the month below LENGTH_BITS, 0 for the
+// thirteenth month of a short year, and the days of the year before the
+// month above. The low three bits of the leap lengths tell them apart: 8
+// rows of 14 entries of 16 bits, 224 bytes, of which rows 1 to 3 are unused.
+inline constexpr std::uint32_t LEAP_ROWS = 8;
+constexpr std::uint32_t leap_row(std::int32_t leap) {
+    return static_cast<std::uint32_t>(leap) & (LEAP_ROWS - 1);
+}
+constexpr bool leap_rows_apart() {
+    for (const std::int32_t a : LEAP_LENGTHS) {
+        for (const std::int32_t b : LEAP_LENGTHS) {
+            if (a != b && leap_row(a) == leap_row(b)) return false;
+        }
+    }
+    return true;
+}
+static_assert(leap_rows_apart(), "two leap lengths of the rules share a row of MONTHS");
+inline constexpr std::uint32_t LENGTH_BITS = 5;  // month lengths 0 to 31
+inline constexpr std::uint32_t LENGTH_MASK = (1U << LENGTH_BITS) - 1;
+struct MonthTable {
+    std::uint16_t entry[LEAP_ROWS][LONG_YEAR_MONTHS + 1];
+};
+inline constexpr MonthTable MONTHS = [] {
+    MonthTable t{};
+    for (const std::int32_t leap : LEAP_LENGTHS) {
+        std::int32_t before = 0;  // [0, 356]
+        for (std::int32_t m = FIRST_MONTH; m <= months_of_year(leap); ++m) {
+            t.entry[leap_row(leap)][m] =
+                static_cast<std::uint16_t>(before << LENGTH_BITS | days_of_month(m, leap));
+            before += days_of_month(m, leap);
+        }
+    }
+    return t;
+}();
+
+// The days of month `month` (1 to 13; 0 for a month the year lacks) and the
+// days of the year before it, of a year whose leap length is `leap`.
+constexpr std::int32_t month_length(std::int32_t month, std::int32_t leap) {
+    return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] & LENGTH_MASK);
+}
+constexpr std::int32_t days_before_month(std::int32_t month, std::int32_t leap) {
+    return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] >> LENGTH_BITS);
+}
+
+// The days of rec's month in a year whose leap length is `leap` (SHORT_YEAR
+// or 28 to 31), the year itself already judged: the one place that stores 0
+// in error, which every successful path on a record passes. Judges the month
+// (ERR_MONTH_RANGE, then ERR_NO_MONTH_13 in a short year); 0 on failure,
+// valid left alone on success.
+inline std::int32_t month_length_in_year(zdate *rec, std::int32_t leap) {
+    rec->error = ERR_NONE;
+    const std::int32_t month = rec->month;
+    if (month < FIRST_MONTH || month > LONG_YEAR_MONTHS) [[unlikely]] {
+        return set_error(rec, ERR_MONTH_RANGE);
+    }
+    const std::int32_t length = month_length(month, leap);
+    if (length == 0) [[unlikely]] {
+        return set_error(rec, ERR_NO_MONTH_13);  // the thirteenth month of a short year
+    }
+    return length;
+}
+
+// The days of rec's month of rec's year, 0 on failure (ERR_YEAR_RANGE first);
+// stores 0 in error on success and leaves valid alone.
+inline std::int32_t zmonth_length(zdate *rec) {
+    if (rec->year < FIRST_YEAR || rec->year > CYCLE_YEARS) [[unlikely]] {
+        return set_error(rec, ERR_YEAR_RANGE);
+    }
+    return month_length_in_year(rec, leap_of_year(rec->year));
+}
+
 // Judges year, month and day of rec in that order; leaves valid and error set.
-std::int32_t validate_zdate(zdate *rec);
+inline std::int32_t validate_zdate(zdate *rec) {
+    rec->valid = 1;
+    const std::int32_t length = engine::zmonth_length(rec);
+    if (rec->valid == 0) [[unlikely]] {
+        return 0;  // zmonth_length recorded the fault
+    }
+    if (rec->day < 1 || rec->day > length) [[unlikely]] {
+        return set_error(rec, ERR_DAY_RANGE);
+    }
+    return 1;
+}
 
 // 1 when the year (1 to 1689) is long, 0 when short or out of range.
-std::int32_t is_long_zun_year(std::int32_t year);
-
-// The days of rec's month of rec's year, 0 on failure; stores 0 in error on
-// every call and leaves valid alone on success.
-std::int32_t zmonth_length(zdate *rec);
+inline std::int32_t is_long_zun_year(std::int32_t year) {
+    if (year < FIRST_YEAR || year > CYCLE_YEARS) return 0;
+    return leap_of_year(year) != SHORT_YEAR ? 1 : 0;
+}
 
 }  // namespace zun::engine

@@ -1,12 +1,14 @@
 // The C++ layer zun.hpp: its conversions through std::chrono over a whole
 // cycle and across its boundaries, its error codes against the statuses the
-// C functions store, and its reading and writing of date texts.
+// C functions store, its reading and writing of date texts, and its dates
+// written by a pattern against the shared table (formats.tsv).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fixture_table.hpp"
 #include "zun.hpp"
 
 namespace {
@@ -156,11 +159,18 @@ TEST(ZunHppErrors, CodesAndMessages) {
         zun::errc code;
         int value;
     };
-    const Code codes[] = {{zun::errc::year_range, 1},  {zun::errc::month_range, 2},
-                          {zun::errc::no_month_13, 3}, {zun::errc::day_range, 4},
-                          {zun::errc::cycle_range, 6}, {zun::errc::day_of_cycle_range, 8},
-                          {zun::errc::empty_text, 9},  {zun::errc::separator_count, 10},
-                          {zun::errc::ce_range, 12}};
+    const Code codes[] = {{zun::errc::year_range, 1},
+                          {zun::errc::month_range, 2},
+                          {zun::errc::no_month_13, 3},
+                          {zun::errc::day_range, 4},
+                          {zun::errc::cycle_range, 6},
+                          {zun::errc::day_of_cycle_range, 8},
+                          {zun::errc::empty_text, 9},
+                          {zun::errc::separator_count, 10},
+                          {zun::errc::ce_range, 12},
+                          {zun::errc::pattern_directive, 101},
+                          {zun::errc::pattern_lone_percent, 102},
+                          {zun::errc::pattern_length, 103}};
     std::set<std::string> messages;
     for (const Code &c : codes) {
         const std::error_code ec = c.code;
@@ -178,7 +188,7 @@ TEST(ZunHppErrors, CodesAndMessages) {
     }
     EXPECT_EQ(messages.size(), std::size(codes));
     EXPECT_EQ(zun::category().message(0), "no error");
-    for (const int unused : {5, 7, 11, 13, -1}) {
+    for (const int unused : {5, 7, 11, 13, 100, 104, -1}) {
         EXPECT_EQ(zun::category().message(unused), "unknown zun error") << unused;
     }
     EXPECT_FALSE(std::error_code{});  // success is the empty code
@@ -415,6 +425,48 @@ TEST(ZunHppText, WritesWhatParseReads) {
     out << std::hex << std::showpos << std::uppercase << std::setfill('*') << std::setw(12)
         << zun::date{5, 540, 1, 1} << '|' << zun::date{-5, 540, 1, 1};
     EXPECT_EQ(out.str(), "***5-540-1-1|-5-540-1-1");
+}
+
+// ---------------------------------------------------------------------------
+// Text by a pattern
+
+// Each row of the shared table: the text, or the error its status names.
+TEST(ZunHppFormat, TheSharedTable) {
+    std::map<std::string, int> codes;
+#define ZUN_TEST_CODE_(value, name, message) codes[#name] = (value);
+    ZUN_STATUS_LIST(ZUN_TEST_CODE_)
+    ZUN_FORMAT_ERROR_LIST(ZUN_TEST_CODE_)
+#undef ZUN_TEST_CODE_
+    const std::vector<zun_fixture::Row> rows = zun_fixture::read_table(ZUN_FORMATS_FILE);
+    ASSERT_FALSE(rows.empty());
+    for (const zun_fixture::Row &row : rows) {
+        SCOPED_TRACE("formats.tsv line " + std::to_string(row.line));
+        const zun::date d{static_cast<std::int32_t>(row.number("cycle")),
+                          static_cast<std::int32_t>(row.number("year")),
+                          static_cast<std::int32_t>(row.number("month")),
+                          static_cast<std::int32_t>(row.number("day"))};
+        const zun::result<std::string> got =
+            zun::format(d, zun_fixture::json_string(row["pattern"]));
+        if (row["status"] == "ERR_NONE") {
+            EXPECT_EQ(got.value_or("(refused)"), zun_fixture::json_string(row["text"]));
+        } else {
+            EXPECT_EQ(got.error(), static_cast<zun::errc>(codes.at(row["status"])));
+        }
+    }
+}
+
+// The pattern is the view up to its first NUL, never read past its end;
+// beyond 256 bytes it is too long, wherever the view ends.
+TEST(ZunHppFormat, ThePatternIsTheView) {
+    const zun::date d{5, 540, 1, 1};
+    EXPECT_EQ(zun::format(d, std::string_view("%Y%q").substr(0, 2)).value(), "540");
+    EXPECT_EQ(zun::format(d, std::string_view("%B\0%q", 5)).value(), "Astarte");
+    EXPECT_EQ(zun::format(d, std::string(256, 'x')).value(), std::string(256, 'x'));
+    EXPECT_EQ(zun::format(d, std::string(257, 'x')).error(), zun::errc::pattern_length);
+    EXPECT_EQ(zun::format(d, std::string(100000, 'x')).error(), zun::errc::pattern_length);
+    EXPECT_EQ(zun::format(d, "").value(), "");
+    // A date that is none is refused as to_jdn refuses it.
+    EXPECT_EQ(zun::format({5, 540, 1, 31}, "%Y").error(), zun::to_jdn({5, 540, 1, 31}).error());
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 """The zun SQL functions, loaded into SQLite through Python's sqlite3 module.
 
 Usage: zun_sqlite_test.py PATH/TO/zun_sqlite.so [unittest options]
-ZUN_FIXTURE names the shared fixture of expected values; PYTHONPATH holds
-tests/fixture.
+ZUN_FIXTURE names the shared fixture of expected values, ZUN_FORMATS the
+shared table of dates written by a pattern; PYTHONPATH holds tests/fixture.
 
 The expected values come from that fixture, from SQLite's own date functions
 and from Python's datetime, never from the extension itself.
 """
 import datetime
 import math
+import os
 import sqlite3
 import sys
 import unittest
@@ -149,6 +150,83 @@ class Fixture(unittest.TestCase):
                     status, jdn = date["status"], date["jdn"]
                 self.assertEqual(self.one("zun_error(?)", row["text"]), None if status == "ERR_NONE" else status)
                 self.assertEqual(self.one("zun_jdn(?)", row["text"]), jdn if status == "ERR_NONE" else None)
+
+
+class Formats(unittest.TestCase):
+    """zun_format(date, pattern) and zun_error(date, pattern) against the shared
+    table of dates written by a pattern, the date as a text and as a JDN."""
+
+    ROWS = zun_fixture.rows(os.environ["ZUN_FORMATS"])
+
+    def setUp(self):
+        self.db = connect()
+
+    def one(self, expression, *arguments):
+        return self.db.execute(f"SELECT {expression}", arguments).fetchone()[0]
+
+    def test_table(self):
+        for row in self.ROWS:
+            text = "%d-%d-%d-%d" % (row["cycle"], row["year"], row["month"], row["day"])
+            pattern = row["pattern"]
+            good = row["status"] == "ERR_NONE"
+            with self.subTest(line=row["line"], text=text, pattern=pattern):
+                self.assertEqual(self.one("zun_format(?, ?)", text, pattern), row["text"])
+                self.assertEqual(self.one("zun_error(?, ?)", text, pattern), None if good else zun_fixture.text_status(row))
+                # The same day by its JDN, an integer; the pattern as a blob of its bytes.
+                jdn = self.one("zun_jdn(?)", text)
+                if jdn is not None:
+                    self.assertEqual(self.one("zun_format(?, ?)", jdn, pattern.encode()), row["text"])
+                    self.assertEqual(self.one("zun_error(?, ?)", jdn, pattern), None if good else row["status"])
+
+    # (date, pattern, zun_format, zun_error): the type of the date decides
+    # how it is read, as the other functions read theirs.
+    CASES = [
+        ("5-540-1-1", "%-d %B %Y", "1 Astarte 540", None),
+        (b"540-1-1", "%K-%Y", "5-540", None),  # a blob reads as the text of its bytes
+        (2451934, "%-d %B %Y", "1 Astarte 540", None),  # an integer is a JDN
+        (2451934.9, "%J", "2451934", None),  # a real is cut as CAST does
+        (-0.5, "%J %i", "0 -4713-11-24", None),
+        ("2451934", "%J", None, "ERR_SEPARATOR_COUNT"),  # a text is a date text, even of digits
+        (b"2451934", "%J", None, "ERR_SEPARATOR_COUNT"),
+        (2035538064, "%K %i", "3300 +5568401-10-29", None),
+        (2035538065, "%K", None, "ERR_CYCLE_RANGE"),  # a 32-bit JDN of cycle 3301
+        (-2036579230, "%K", None, "ERR_CYCLE_RANGE"),
+        (2**31, "%K", None, "ERR_CYCLE_RANGE"),  # never cut to 32 bits
+        (-(2**63), "%K", None, "ERR_CYCLE_RANGE"),
+        (1e300, "%K", None, "ERR_CYCLE_RANGE"),
+        (-math.inf, "%K", None, "ERR_CYCLE_RANGE"),
+        (-32045, "%i", None, "ERR_CE_RANGE"),
+        ("540-1-1", 540, "540", None),  # a number as a pattern is its text
+        ("540-1-1", "%q", None, "ERR_PATTERN_DIRECTIVE"),
+        ("540-1-31", "%q", None, "ERR_PATTERN_DIRECTIVE"),  # the pattern is judged first
+        (2**40, "%Y %", None, "ERR_PATTERN_LONE_PERCENT"),
+        ("540-1-1", "x" * 257, None, "ERR_PATTERN_LENGTH"),
+        # A byte 0 inside either value: never read as the shorter text before it.
+        ("540-1-1\x00", "%Y", None, "ERR_EMBEDDED_NUL"),
+        ("540-1-1", "%Y\x00%q", None, "ERR_EMBEDDED_NUL"),
+        ("540-1-1", b"%Y\x00", None, "ERR_EMBEDDED_NUL"),
+        ("540-1-31\x00", "%q", None, "ERR_PATTERN_DIRECTIVE"),
+        # SQL NULL in, NULL out, whatever the other argument holds.
+        (None, "%Y", None, None),
+        (None, "%q", None, None),
+        ("540-1-1", None, None, None),
+        ("540-1-31", None, None, None),
+    ]
+
+    def test_argument_types(self):
+        # Held in columns without affinity, so that every value keeps its type.
+        self.db.execute("CREATE TABLE f (date, pattern)")
+        self.db.executemany("INSERT INTO f VALUES (?, ?)", [(d, p) for d, p, _, _ in self.CASES])
+        got = self.db.execute("SELECT zun_format(date, pattern), zun_error(date, pattern) FROM f ORDER BY rowid")
+        for (date, pattern, text, error), row in zip(self.CASES, got.fetchall()):
+            with self.subTest(date=date, pattern=pattern):
+                self.assertEqual(row, (text, error))
+
+    def test_a_column_of_integer_affinity_keeps_date_texts(self):
+        self.db.execute("CREATE TABLE d (day INTEGER)")
+        self.db.executemany("INSERT INTO d VALUES (?)", [("540-1-1",), (2451935,), ("2451936",)])
+        self.assertEqual(self.db.execute("SELECT zun_format(day, '%-d %B') FROM d ORDER BY rowid").fetchall(),
+                         [("1 Astarte",), ("2 Astarte",), ("3 Astarte",)])
 
 
 class WholeRange(unittest.TestCase):
@@ -385,6 +463,14 @@ class InSchema(unittest.TestCase):
         self.assertIn("USING INDEX g_jdn", self.plan("SELECT greg FROM g WHERE jdn = ?", (0,)))
         self.assertEqual(self.db.execute("SELECT greg FROM g WHERE jdn = 2451934").fetchall(),
                          [("2001-01-24",)])
+
+    def test_formatted_column_and_check(self):
+        self.db.execute("CREATE TABLE w (t TEXT CHECK (zun_error(t, '%-d %B %Y') IS NULL), "
+                        "written TEXT GENERATED ALWAYS AS (zun_format(t, '%-d %B %Y')) STORED)")
+        self.db.execute("INSERT INTO w (t) VALUES ('540-13-29')")
+        self.assertEqual(self.db.execute("SELECT written FROM w").fetchall(), [("29 Maat 540",)])
+        with self.assertRaises(sqlite3.IntegrityError):
+            self.db.execute("INSERT INTO w (t) VALUES ('541-13-1')")
 
     def test_check_constraint(self):
         self.db.execute("CREATE TABLE c (t TEXT CHECK (zun_error(t) IS NULL))")

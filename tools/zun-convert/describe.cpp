@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-
-#include "zun.hpp"
 
 namespace zun_convert {
 namespace {
@@ -13,15 +10,13 @@ namespace {
 // The status codes and their names, from zun.h's list.
 struct Status {
     std::int32_t code;
-    const char *name;
+    std::string_view name;
 };
 #define ZUN_CONVERT_STATUS(value, name, message) Status{name, #name},
 constexpr std::array STATUSES{ZUN_STATUS_LIST(ZUN_CONVERT_STATUS)};
 #undef ZUN_CONVERT_STATUS
 
-std::string str(std::int32_t value) { return std::to_string(value); }
-
-std::string range(std::int32_t low, std::int32_t high) { return str(low) + " to " + str(high); }
+void put_range(Cursor &out, std::int32_t low, std::int32_t high) { out << low << " to " << high; }
 
 // The '-' that the library counts: those before the first NUL byte.
 std::int32_t separator_count(std::string_view text) {
@@ -31,91 +26,122 @@ std::int32_t separator_count(std::string_view text) {
 
 }  // namespace
 
-std::string status_name(std::int32_t code) {
+std::string_view status_name(std::int32_t code) {
     for (const Status &status : STATUSES) {
         if (status.code == code) return status.name;
     }
-    return "status " + str(code);
+    return {};
 }
 
-std::string refusal_message(const zdate &rec, std::string_view text) {
+void put_status_name(Cursor &out, std::int32_t code) {
+    const std::string_view name = status_name(code);
+    if (name.empty()) {
+        out << "status " << code;
+    } else {
+        out << name;
+    }
+}
+
+void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text) {
     switch (rec.error) {
         case ERR_YEAR_RANGE:
-            return "year " + str(rec.year) + " is outside " + range(1, ZUN_CYCLE_YEARS);
+            out << "year " << rec.year << " is outside ";
+            put_range(out, 1, ZUN_CYCLE_YEARS);
+            return;
         case ERR_MONTH_RANGE:
-            return "month " + str(rec.month) + " is outside " + range(1, ZUN_MAX_MONTH);
+            out << "month " << rec.month << " is outside ";
+            put_range(out, 1, ZUN_MAX_MONTH);
+            return;
         case ERR_NO_MONTH_13:
-            return "year " + str(rec.year) + " is short: it has no month 13";
+            out << "year " << rec.year << " is short: it has no month 13";
+            return;
         case ERR_DAY_RANGE: {
             zdate month = rec;
             const std::int32_t length = zmonth_length(&month);
-            return "day " + str(rec.day) + " is outside " + range(1, length) +
-                   ", the days of month " + str(rec.month) + " of year " + str(rec.year);
+            out << "day " << rec.day << " is outside ";
+            put_range(out, 1, length);
+            out << ", the days of month " << rec.month << " of year " << rec.year;
+            return;
         }
         case ERR_CYCLE_RANGE:
-            return "cycle " + str(rec.cycle) + " is outside " +
-                   range(-ZUN_MAX_CYCLE, ZUN_MAX_CYCLE);
+            out << "cycle " << rec.cycle << " is outside ";
+            put_range(out, -ZUN_MAX_CYCLE, ZUN_MAX_CYCLE);
+            return;
         case ERR_DAY_OF_CYCLE_RANGE:
-            return "the day of the cycle is out of range";
+            out << "the day of the cycle is out of range";
+            return;
         case ERR_EMPTY_TEXT:
-            return "the text is empty";
+            out << "the text is empty";
+            return;
         case ERR_SEPARATOR_COUNT:
-            return "the text holds " + str(separator_count(text)) + " '-'; a date has " +
-                   range(ZUN_MIN_SEPARATORS, ZUN_MAX_SEPARATORS);
+            out << "the text holds " << separator_count(text) << " '-'; a date has ";
+            put_range(out, ZUN_MIN_SEPARATORS, ZUN_MAX_SEPARATORS);
+            return;
         case ERR_CE_RANGE:
-            return "JDN " + str(rec.jdn) +
-                   " is before the first Gregorian date, 1 March -4800 (JDN " +
-                   str(ZUN_FIRST_CE_JDN) + ")";
+            out << "JDN " << rec.jdn << " is before the first Gregorian date, 1 March -4800 (JDN "
+                << std::int32_t{ZUN_FIRST_CE_JDN} << ')';
+            return;
         default:
-            return "refused with " + status_name(rec.error);
+            out << "refused with ";
+            put_status_name(out, rec.error);
     }
 }
 
-std::string date_text(const zdate &rec) {
-    return zun::to_string(zun::date{rec.cycle, rec.year, rec.month, rec.day});
+void put_date_text(Cursor &out, const zdate &rec) {
+    out << rec.cycle << '-' << rec.year << '-' << rec.month << '-' << rec.day;
 }
 
-std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day) {
+void put_iso_date(Cursor &out, std::int32_t year, std::int32_t month, std::int32_t day) {
     // ISO 8601 writes years 0 to 9999 with four digits, earlier years with a
     // '-' and at least four digits, later ones with a '+'.
-    char buffer[32];
-    const char *sign = year < 0 ? "-" : (year > 9999 ? "+" : "");
-    const long long magnitude = year < 0 ? -static_cast<long long>(year) : year;
-    std::snprintf(buffer, sizeof buffer, "%s%04lld-%02d-%02d", sign, magnitude,
-                  static_cast<int>(month), static_cast<int>(day));
-    return buffer;
+    if (year < 0) {
+        out << '-';
+    } else if (year > 9999) {
+        out << '+';
+    }
+    // The magnitude of a 32-bit year fits in 32 bits but for INT32_MIN,
+    // which no Gregorian date of a JDN reaches.
+    const std::int32_t magnitude = year < 0 ? -year : year;
+    if (magnitude < 1000) {
+        out.two_digits(magnitude / 100).two_digits(magnitude % 100);
+    } else {
+        out << magnitude;
+    }
+    out << '-';
+    out.two_digits(month) << '-';
+    out.two_digits(day);
 }
 
-std::string visible_text(std::string_view text) {
+void put_visible_text(Cursor &out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; };
+    while (!text.empty()) {
+        // A run of printable ASCII at once, then one byte with its escape.
+        const std::size_t run = static_cast<std::size_t>(
+            std::find_if_not(text.begin(), text.end(), plain) - text.begin());
+        out << text.substr(0, run);
+        if (run == text.size()) return;
+        const char c = text[run];
+        text.remove_prefix(run + 1);
         switch (c) {
             case '\\':
-                out += "\\\\";
+                out << "\\\\";
                 break;
             case '\t':
-                out += "\\t";
+                out << "\\t";
                 break;
             case '\n':
-                out += "\\n";
+                out << "\\n";
                 break;
             case '\r':
-                out += "\\r";
+                out << "\\r";
                 break;
-            default:
-                if (byte >= 0x20 && byte < 0x7f) {
-                    out += c;
-                } else {
-                    out += "\\x";
-                    out += HEX[byte >> 4];
-                    out += HEX[byte & 0xf];
-                }
+            default: {
+                const auto byte = static_cast<unsigned char>(c);
+                out << "\\x" << HEX[byte >> 4] << HEX[byte & 0xf];
+            }
         }
     }
-    return out;
 }
 
 }  // namespace zun_convert

@@ -1,38 +1,49 @@
 // How zun-convert describes dates and refusals in words and text: status code
-// names, short human messages, date texts and ISO dates. Uses only the public
-// interface of the library.
+// names, short human messages, date texts and ISO dates, written in place
+// into the output. Uses only the public interface of the library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "output.hpp"
 #include "zun.h"
 
 namespace zun_convert {
 
-// The name of a status code as zun.h lists it (ERR_DAY_RANGE for 4), or
-// "status N" for a value that names no code.
-std::string status_name(std::int32_t code);
+// Room enough for any of the words below but visible_text: a message holds
+// at most a date text (47 characters) and five 32-bit numbers besides its words.
+constexpr std::size_t WORDS_ROOM = 256;
+
+// The name of a status code as zun.h lists it (ERR_DAY_RANGE for 4), or an
+// empty text for a value that names no code.
+std::string_view status_name(std::int32_t code);
+
+// The name of a status code, or "status N" for a value that names no code.
+void put_status_name(Cursor &out, std::int32_t code);
 
 // A short message that says why the library refused rec, in terms of the
 // fields that it read. text is the date text that was read, if any (for the
 // count of '-'), empty otherwise.
-std::string refusal_message(const zdate &rec, std::string_view text);
+void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text);
 
 // The date of rec as a date text that the library reads back: "5-540-1-1",
 // or "-5-540-1-1" for a negative cycle.
-std::string date_text(const zdate &rec);
+void put_date_text(Cursor &out, const zdate &rec);
 
 // An ISO 8601 calendar date with astronomical years: "2001-01-24",
 // "0000-01-01", "-0226-02-01", and a sign for years beyond four digits
 // ("+1465002-10-17").
-std::string iso_date(std::int32_t year, std::int32_t month, std::int32_t day);
+void put_iso_date(Cursor &out, std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The most that put_visible_text writes for a text of `bytes` bytes.
+constexpr std::size_t visible_text_room(std::size_t bytes) { return 4 * bytes; }
 
 // The bytes of text shown on one line of plain text: printable ASCII as it is,
 // backslash, tab, line feed and carriage return as \\, \t, \n and \r, and every
 // other byte (control bytes, bytes 127 to 255) as \xNN. The library reads
 // bytes, not characters, so the exact bytes are what a reader needs to see.
-std::string visible_text(std::string_view text);
+void put_visible_text(Cursor &out, std::string_view text);
 
 }  // namespace zun_convert

@@ -187,6 +187,8 @@ const shown = () => page.evaluate(`(() => {
       day: Number(li.dataset.day), jdn: Number(li.dataset.jdn), gregorian: li.dataset.gregorian,
       text: li.innerText.replace(/\\s+/g, ' ').trim(),
     })),
+    prev: document.querySelector('#prev span').textContent,
+    next: document.querySelector('#next span').textContent,
   };
 })()`);
 
@@ -197,21 +199,24 @@ function assertConsecutive(days, firstJdn) {
   });
 }
 
-test('?date=5-540-1-1 shows a grid of 30 days beginning on 24 January 2001, JDN 2451934', async () => {
+test('?date=5-540-1-1 shows a grid of 30 days beginning on Wednesday 24 January 2001, JDN 2451934', async () => {
   await open('?date=5-540-1-1');
   const view = await shown();
   assert.equal(view.state, 'month');
   assert.equal(view.error, null);
   assert.equal(view.input, '5-540-1-1');
-  assert.equal(view.title, 'Month 1 of year 540, cycle 5');
+  assert.equal(view.title, 'Astarte 540, cycle 5');
   assert.equal(view.length, '30 days');
   assert.match(view.yearKind, /is long/);
   assert.equal(view.days.length, 30);
   assertConsecutive(view.days, 2451934);
-  assert.deepEqual(view.days[0], { day: 1, jdn: 2451934, gregorian: '2001-01-24', text: '1 24 Jan 2001 JDN 2451934' });
+  assert.deepEqual(view.days[0], { day: 1, jdn: 2451934, gregorian: '2001-01-24', text: '1 Wednesday 24 Jan 2001 JDN 2451934' });
   assert.equal(view.days[29].gregorian, '2001-02-22');
+  assert.equal(view.days[29].text, '30 Thursday 22 Feb 2001 JDN 2451963');
   // 24 January 2001 was a Wednesday: the third column.
   assert.equal(await page.evaluate(`getComputedStyle(document.querySelector('#grid li')).gridColumnStart`), '3');
+  // The neighbours by name: the last month of year 539 (a short year), and Bast.
+  assert.deepEqual([view.prev, view.next], ['Lakshmi 539', 'Bast']);
 
   const { data } = await page.call('Page.captureScreenshot', { format: 'png' });
   writeFileSync(process.env.ZUN_JS_SCREENSHOT, Buffer.from(data, 'base64'));
@@ -233,7 +238,7 @@ test('the next button moves to month 2, the previous one back', async () => {
   await until(`document.getElementById('month').dataset.date === '5-540-2-1'`, 'month 2');
   let view = await shown();
   assert.equal(view.search, '?date=5-540-2-1');
-  assert.equal(view.title, 'Month 2 of year 540, cycle 5');
+  assert.equal(view.title, 'Bast 540, cycle 5');
   assert.equal(view.days[0].jdn, 2451964);
   assert.equal(view.days[0].gregorian, '2001-02-23');
   assertConsecutive(view.days, 2451964);
@@ -262,8 +267,41 @@ test('a bad date shows its status name and a message beside the input', async ()
 test('?gregorian=2001-01-24 shows the same month, with that day selected', async () => {
   await open('?gregorian=2001-01-24');
   const view = await shown();
-  assert.equal(view.title, 'Month 1 of year 540, cycle 5');
+  assert.equal(view.title, 'Astarte 540, cycle 5');
   assert.equal(await page.evaluate(`document.querySelector('#grid li.selected').dataset.jdn`), '2451934');
+});
+
+test('each day stands under the heading of its weekday, Monday first, across the ends of the week and the cycle', async () => {
+  // Months that begin on every weekday, and the month before and after a cycle begins.
+  for (const date of ['5-540-1-1', '5-540-2-1', '5-540-3-1', '5-540-4-1', '5-540-5-1', '5-540-6-1', '5-540-7-1',
+    '5-1-1-1', '4-1689-13-1', '-3300-1-1-1']) {
+    await open(`?date=${date}`);
+    // Each cell's weekday, and the heading of the column that it stands in, by place on the page.
+    const columns = await page.evaluate(`(() => {
+      const headings = [...document.querySelectorAll('.weekdays span')].map((span) => ({
+        name: span.textContent, x: span.getBoundingClientRect().x, width: span.getBoundingClientRect().width }));
+      return [...document.querySelectorAll('#grid li')].map((li) => {
+        const r = li.getBoundingClientRect();
+        const under = headings.find((h) => Math.abs(h.x + h.width / 2 - (r.x + r.width / 2)) < 2);
+        return [li.querySelector('.weekday').textContent, under?.name];
+      });
+    })()`);
+    assert.ok(columns.length >= 28, date);
+    for (const [weekday, heading] of columns) assert.equal(weekday.slice(0, 3), heading, date);
+  }
+  // JDN 0 was a Monday, the day before it a Sunday.
+  await open('?date=1-582-12-1');
+  const view = await shown();
+  assert.equal(view.days[19].text, '20 Monday 24 Nov -4713 JDN 0');
+  assert.equal(view.days[18].text, '19 Sunday 23 Nov -4713 JDN -1');
+});
+
+test('what the page writes goes in as text, never as HTML', async () => {
+  await open(`?gregorian=${encodeURIComponent('<b id="injected">x</b>')}`);
+  const view = await shown();
+  assert.equal(view.state, 'error');
+  assert.match(view.error, /^RangeError "<b id="injected">x<\/b>" is not a Gregorian date/);
+  assert.equal(await page.evaluate(`document.getElementById('injected')`), null);
 });
 
 test('Gregorian dates are written in ISO 8601 form, with a sign before year 0 and after year 9999', async () => {
@@ -289,8 +327,8 @@ test('Gregorian dates are written in ISO 8601 form, with a sign before year 0 an
 test('the last Gregorian day of cycle 3300 shows its month, a later one ERR_CYCLE_RANGE', async () => {
   await open('?gregorian=%2B5568401-10-29');
   const view = await shown();
-  assert.equal(view.title, 'Month 13 of year 1689, cycle 3300');
-  assert.deepEqual(view.days.at(-1), { day: 29, jdn: 2035538064, gregorian: '+5568401-10-29', text: '29 29 Oct 5568401 JDN 2035538064' });
+  assert.equal(view.title, 'Maat 1689, cycle 3300');
+  assert.deepEqual(view.days.at(-1), { day: 29, jdn: 2035538064, gregorian: '+5568401-10-29', text: '29 Monday 29 Oct 5568401 JDN 2035538064' });
   assert.equal(await page.evaluate(`document.getElementById('next').disabled`), true);
   for (const text of ['%2B5568401-10-30', '%2B5568402-09-01', '%2B9999999-12-31']) {
     await open(`?gregorian=${text}`);

@@ -5,13 +5,20 @@ Usage: test_zun_convert.py TOOL HEADER CASE
 
 The expected files hold the calendar's stated values (JDNs, days of the
 cycle and Gregorian dates); the JSON cases parse every line and check it
-against the same expected rows.
+against the same expected rows. The --format case compares the tool with the
+shared table of dates written by a pattern (ZUN_FORMATS, read by
+zun_fixture of tests/fixture, which PYTHONPATH holds); the readme case runs
+the commands of the README's section (ZUN_README).
 """
 import json
 import os
+import pty
 import re
+import select
+import shlex
 import subprocess
 import sys
+import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL, HEADER, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -196,10 +203,107 @@ def case_month():
     # The month of a JDN; a far JDN's cycle has no day numbers here.
     status, out, _ = run(["--month", "--jdn", "0", "2035538065"])
     check(status == 1, "--month --jdn: exit status 1 for the far JDN")
-    check(out.startswith(b"cycle 1, year 582, month 12: 30 days; year 582 is long (13 months)\n")
+    check(out.startswith(b"Lakshmi 582, cycle 1: month 12, 30 days; year 582 is long (13 months)\n")
           and b"\n*   20        212136    0  -4713-11-24\n" in out
           and out.endswith(b"\n\n2035538065\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"),
           "--month --jdn 0 2035538065")
+
+
+def format_rows():
+    import zun_fixture  # found on PYTHONPATH
+    return zun_fixture.rows(os.environ["ZUN_FORMATS"])
+
+
+def text_status(row):
+    import zun_fixture  # found on PYTHONPATH
+    return zun_fixture.text_status(row)
+
+
+def refusal_line(text, status):
+    """The start of the line of a refused input: the input, its status, then a message."""
+    return text + b"\t" + status.encode() + b"\t"
+
+
+def case_format():
+    rows = format_rows()
+    # The table's dates as date texts, one run for each good pattern: one line
+    # for each input, the text or the refusal, and no header line.
+    by_pattern = {}
+    for row in rows:
+        by_pattern.setdefault(row["pattern"], []).append(row)
+    bad_patterns = {row["pattern"]: row["status"] for row in rows if row["status"].startswith("ERR_PATTERN_")}
+    for pattern, group in by_pattern.items():
+        if pattern in bad_patterns:
+            continue
+        texts = [b"%d-%d-%d-%d" % (r["cycle"], r["year"], r["month"], r["day"]) for r in group]
+        status, out, err = run(["--format", pattern, "--"] + [t.decode() for t in texts])
+        lines = out.split(b"\n")
+        check(lines[-1] == b"" and len(lines) == len(texts) + 1 and err == b"",
+              "--format %r: one line for each of %d inputs, got %r" % (pattern, len(texts), out))
+        refused = False
+        for text, row, line in zip(texts, group, lines):
+            if row["status"] == "ERR_NONE":
+                want = row["text"].encode("utf-8")
+                check(line == want, "line %d: --format %r %s gives %r, got %r" % (row["line"], pattern, text, want, line))
+            else:
+                refused = True
+                start = refusal_line(text, text_status(row))
+                check(line.startswith(start) and len(line) > len(start),
+                      "line %d: --format %r %s is refused with %s, got %r" % (row["line"], pattern, text,
+                                                                             text_status(row), line))
+        check(status == (1 if refused else 0), "--format %r: exit status %d" % (pattern, status))
+
+    # A bad pattern is a usage error, found before any input is read.
+    for pattern, name in bad_patterns.items():
+        status, out, err = run(["--format", pattern, "540-1-1"])
+        check(status == 2 and out == b"" and name.encode() in err,
+              "--format %r: usage error naming %s, got %d, %r" % (pattern, name, status, err))
+    for args in (["--format", "%Y\n%m"], ["--format", "%Y", "--json"], ["--json", "--format", "%Y"],
+                 ["--format", "%Y", "--month"], ["--month", "--format=%Y"]):
+        status, out, err = run(args + ["540-1-1"], b"540-1-1\n")
+        check(status == 2 and out == b"" and err != b"", "%r is a usage error (2), got %d" % (args, status))
+
+    # JDNs, and what is none: the refusal names the zun date of the JDN.
+    status, out, _ = run(["--jdn", "--format", "%K-%Y-%-m-%-d %A %i", "2451934", "0", "-32045", "2035538065",
+                          "abc"])
+    check(status == 1 and out == b"5-540-1-1 Wednesday 2001-01-24\n1-582-12-20 Monday -4713-11-24\n"
+          b"-32045\tERR_CE_RANGE\t1-495-1-17: JDN -32045 is before the first Gregorian date, 1 March -4800 "
+          b"(JDN -32044)\n2035538065\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"
+          b"abc\tNOT_A_JDN\tnot an integer JDN from -2147483648 to 2147483647\n", "--jdn --format: %r" % out)
+
+    # Standard input in blocks, on one thread and on several: the lines stay
+    # those of the inputs, in their order, refusals and odd bytes among them.
+    pattern = "%A, %-d %B %Y"
+    texts = [b"540-1-1", b"5-540-1-31", b"", b"3300-1689-13-29", b"\xff-1-1", b"1-495-1-17\r"]
+    _, once, _ = run(["--format", pattern], b"\n".join(texts) + b"\n")
+    check(once.split(b"\n")[:-1] == [b"Wednesday, 1 Astarte 540", refusal_line(b"5-540-1-31", "ERR_DAY_RANGE")
+                                     + b"day 31 is outside 1 to 30, the days of month 1 of year 540",
+                                     refusal_line(b"", "ERR_EMPTY_TEXT") + b"the text is empty",
+                                     b"Monday, 29 Maat 1689", refusal_line(b"\\xff-1-1", "ERR_YEAR_RANGE")
+                                     + b"year 0 is outside 1 to 1689", b"Tuesday, 17 Astarte 495"],
+          "--format from standard input: %r" % once)
+    copies = 1 + (4 << 20) // len(once)
+    for threads in (["--threads", "1"], ["--threads", "3"]):
+        status, out, err = run(["--format", pattern] + threads, (b"\n".join(texts) + b"\n") * copies)
+        check(status == 1 and err == b"" and out == once * copies,
+              "%s --format, many lines: the lines of one run, %d times" % (threads, copies))
+
+
+def case_readme():
+    # Each command of the section's console block prints what the README shows
+    # below it; a line "   ..." stands for lines left out.
+    with open(os.environ["ZUN_README"], encoding="utf-8") as f:
+        section = re.search(r"^## zun-convert\n(.*?)^## ", f.read(), re.M | re.S).group(1)
+    block = re.search(r"^```console\n(.*?)^```$", section, re.M | re.S).group(1)
+    commands = re.findall(r"^\$ zun-convert (.*)\n((?:(?!\$ ).*\n)*)", block, re.M)
+    check(any("--format" in c for c, _ in commands) and any("--month" in c for c, _ in commands),
+          "the README shows --format and --month")
+    for command, shown in commands:
+        _, out, _ = run(shlex.split(command))
+        got = out.decode("utf-8")
+        head, _, tail = shown.partition("   ...\n")
+        same = got == shown if not tail else got.startswith(head) and got.endswith(tail)
+        check(same, "README: zun-convert %s prints:\n%s" % (command, got))
 
 
 def case_cli():
@@ -231,8 +335,84 @@ def case_cli():
                   "%s into a full device: exit status 2, got %d" % (args, proc.returncode))
 
 
+def case_blocks():
+    # Far more input than one read or one write of the tool takes: the
+    # fixture many times over, so that blocks end at every place in a line,
+    # converted on one thread and on several.
+    data = fixture("dates.txt").rstrip(b"\n") + b"\n"
+    expected = fixture("dates.expected")
+    header, rows = expected[:expected.index(b"\n") + 1], expected[expected.index(b"\n") + 1:]
+    copies = 1 + (4 << 20) // len(data)
+    for threads in ([], ["--threads", "1"], ["--threads", "3"]):
+        status, out, err = run(threads, data * copies)
+        check(status == 1 and err == b"", "%s many lines: exit status 1, nothing on standard error" % threads)
+        check(out == header + rows * copies, "%s many lines: the expected rows, %d times" % (threads, copies))
+    # Every block converts: exit status 0.
+    good = b"540-1-1\n5-540-1-2\r\n"
+    status, out, _ = run(["--threads", "4"], good * 300000)
+    rows = (b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n"
+            b"5-540-1-2\t5-540-1-2\t196495\t2451935\t2001-01-25\n")
+    check(status == 0 and out == header + rows * 300000, "--threads 4, all converted: exit status 0 (%d)" % status)
+    # A line longer than any buffer, between two dates, and a last line without a line feed.
+    long_text = b"5" * 3_000_000
+    status, out, _ = run([], b"540-1-1\n" + long_text + b"\n540-1-2")
+    check(out == header + b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n" + long_text
+          + b"\tERR_SEPARATOR_COUNT\tthe text holds 0 '-'; a date has 2 to 4\n"
+          + b"540-1-2\t5-540-1-2\t196495\t2451935\t2001-01-25\n", "a line of 3000000 bytes")
+    status, out, _ = run(["--json"], long_text + b"\xff\n")
+    check(out == b'{"input":"' + long_text + b'\\ufffd","status":"ERR_SEPARATOR_COUNT","code":10,'
+          b'"message":"the text holds 0 \'-\'; a date has 2 to 4"}\n', "--json: a line of 3000001 bytes")
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([TOOL, "--threads", "3"], input=data * copies, stdout=full,
+                                  stderr=subprocess.PIPE, timeout=60)
+        check(proc.returncode == 2 and b"cannot write" in proc.stderr,
+              "many lines into a full device: exit status 2, got %d" % proc.returncode)
+
+
+def read_line(fd, timeout=10):
+    """The bytes up to and with the next line feed; raises after the timeout."""
+    line = b""
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], timeout)
+        if not ready:
+            raise TimeoutError("no line within %d s, got %r" % (timeout, line))
+        line += os.read(fd, 1)
+    return line
+
+
+def case_line_buffered():
+    # Each line comes out before the next input is written: with
+    # --line-buffered into a pipe, and by itself into a terminal.
+    want = [b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n",
+            b"540-1-31\tERR_DAY_RANGE\tday 31 is outside 1 to 30, the days of month 1 of year 540\n"]
+    header = b"input\tdate\tday_of_cycle\tjdn\tgregorian\n"
+    proc = subprocess.Popen([TOOL, "--line-buffered"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    got = [read_line(proc.stdout.fileno())]
+    for text, line in zip([b"540-1-1", b"540-1-31"], want):
+        proc.stdin.write(text + b"\n")
+        proc.stdin.flush()
+        got.append(read_line(proc.stdout.fileno()).replace(b"\r\n", b"\n"))
+    proc.stdin.close()
+    check(proc.wait(timeout=60) == 1 and got == [header] + want, "--line-buffered into a pipe: %r" % got)
+
+    master, slave = pty.openpty()
+    tty.setraw(master)
+    proc = subprocess.Popen([TOOL], stdin=subprocess.PIPE, stdout=slave)
+    os.close(slave)
+    got = [read_line(master)]
+    for text in [b"540-1-1", b"540-1-31"]:
+        proc.stdin.write(text + b"\n")
+        proc.stdin.flush()
+        got.append(read_line(master))
+    proc.stdin.close()
+    check(proc.wait(timeout=60) == 1 and got == [header] + want, "into a terminal: %r" % got)
+    os.close(master)
+
+
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
-         "jdn": case_jdn, "month": case_month, "cli": case_cli}
+         "jdn": case_jdn, "month": case_month, "format": case_format, "readme": case_readme, "cli": case_cli, "blocks": case_blocks,
+         "line_buffered": case_line_buffered}
 CASES[CASE]()
 if failures:
     print("%d check(s) failed" % len(failures))
