@@ -76,9 +76,24 @@ export declare class ZunError extends Error {
 }
 
 /**
+ * The longest date text that `parse` takes, in UTF-16 code units (a string's
+ * `length`): 4096. A longer one throws `RangeError` before it is copied into
+ * the module's memory, which never grows after import.
+ */
+export declare const MAX_TEXT_LENGTH: number;
+
+/**
+ * A text as the package's messages show an input: a JSON string of at most its
+ * first 64 bytes of UTF-8, cut before a character that would not fit whole,
+ * followed by `...` when it was cut.
+ */
+export declare function quoteText(text: string): string;
+
+/**
  * Reads a date text: "5-540-1-1", "540-1-1" (cycle 5) or "-5-540-1-1".
  * @throws {ZunError} for a text that names no valid date
  * @throws {TypeError} for a value that is not a string, or a text with a NUL character
+ * @throws {RangeError} for a text longer than MAX_TEXT_LENGTH
  */
 export declare function parse(text: string): ZunDate;
 

@@ -5,9 +5,11 @@
 // The module is instantiated once, at import, so every function is
 // synchronous. The WebAssembly memory holds one date record, the text being
 // read and the text being written; the functions use it one call at a time,
-// which JavaScript's single thread guarantees. A call costs little more than the engine's own work: the
-// views of the memory are made once (again only when the memory grows), and
-// the checks of the arguments take one comparison for a good value.
+// which JavaScript's single thread guarantees. The memory has room for the
+// longest text taken (MAX_TEXT_LENGTH) from import on and never grows after.
+// A call costs little more than the engine's own work: the views of the memory
+// are made once, and the checks of the arguments take one comparison for a
+// good value.
 
 // The status codes as zun.h lists them (ZUN_STATUS_LIST): value, name, short
 // message. The package's test compares this copy with the header.
@@ -33,6 +35,16 @@ const FORMAT_ERROR_LIST = [
 ];
 // The longest text that a pattern gives (ZUN_FORMAT_MAX_TEXT), without its NUL.
 const FORMAT_MAX_TEXT = 1792;
+// The longest pattern, in bytes of UTF-8 (ZUN_FORMAT_MAX_PATTERN).
+const FORMAT_MAX_PATTERN = 256;
+
+/**
+ * The longest date text that `parse` takes, in UTF-16 code units (a string's
+ * `length`); a longer one is a RangeError, refused before it is copied into
+ * the module's memory, so that the memory stays as it was at load (WebAssembly
+ * memory never shrinks). Every date text of the calendar is far shorter.
+ */
+export const MAX_TEXT_LENGTH = 4096;
 
 const CODES = [...STATUS_LIST, ...FORMAT_ERROR_LIST];
 const STATUS_NAMES = new Map(CODES.map(([value, name]) => [value, name]));
@@ -100,8 +112,8 @@ const memory = wasm.memory;
 
 // Memory from __heap_base up is free: the record (eight int32), the three
 // Gregorian outputs, the text that format writes (every text a pattern gives,
-// and its NUL), then the text read with its terminating NUL. The memory grows
-// when a text read needs more room.
+// and its NUL), then the text read with its terminating NUL: room for the
+// longest text taken, reserved at load, so that no call grows the memory.
 const RECORD = (wasm.__heap_base.value + 7) & ~7;
 const CE_YEAR = RECORD + 32;
 const CE_MONTH = CE_YEAR + 4;
@@ -113,48 +125,66 @@ const CYCLE = R, YEAR = R + 1, MONTH = R + 2, DAY = R + 3;
 const VALID = R + 4, ERROR = R + 5, JDN = R + 7;
 const PAGE = 65536;
 
-// Views of the memory. Growing the memory replaces its buffer, and only
-// reserve() grows it (the engine allocates nothing), so the views are made
-// again there and nowhere else: reading memory.buffer on every call would cost
-// more than the conversion.
-let heap, text, formatted;
-function makeViews() {
-  heap = new Int32Array(memory.buffer);
-  text = new Uint8Array(memory.buffer, TEXT);
-  formatted = new Uint8Array(memory.buffer, FORMATTED, FORMAT_MAX_TEXT + 1);
-}
-makeViews();
-
-function reserve(bytes) {
-  const short = TEXT + bytes - heap.byteLength;
-  if (short > 0) {
-    try {
-      memory.grow(Math.ceil(short / PAGE));
-    } catch (cause) {
-      throw new RangeError(`zun: no memory for a text of ${bytes} bytes`, { cause });
-    }
-    makeViews();
-  }
-}
+// UTF-8 takes at most three bytes for one UTF-16 unit.
+const TEXT_BYTES = 3 * MAX_TEXT_LENGTH + 1;
+// The memory grows here, at load, if ever (the engine allocates nothing), so
+// the views made below stay valid: reading memory.buffer on every call would
+// cost more than the conversion.
+const short = TEXT + TEXT_BYTES - memory.buffer.byteLength;
+if (short > 0) memory.grow(Math.ceil(short / PAGE));
+const heap = new Int32Array(memory.buffer);
+const text = new Uint8Array(memory.buffer, TEXT, TEXT_BYTES);
+const formatted = new Uint8Array(memory.buffer, FORMATTED, FORMAT_MAX_TEXT + 1);
 
 // --- Checking arguments ----------------------------------------------------
 
 const INT32_MIN = -2147483648;
 const INT32_MAX = 2147483647;
 
+// The most of an input that a message shows: 64 bytes of its UTF-8, cut
+// before a character that would not fit whole, then SHOWN_MARK.
+const SHOWN_BYTES = 64;
+const SHOWN_MARK = '...';
+
+// The head of a text for a message: the whole text, or its cut head.
+function cutText(value) {
+  let bytes = 0;
+  let end = 0;
+  for (const character of value) {
+    const point = character.codePointAt(0);
+    // A lone surrogate goes to UTF-8 as U+FFFD, three bytes.
+    bytes += point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    if (bytes > SHOWN_BYTES) return { head: value.slice(0, end), cut: true };
+    end += character.length;
+  }
+  return { head: value, cut: false };
+}
+
+/**
+ * A text as the package's messages show an input: a JSON string of at most its
+ * first 64 bytes of UTF-8 (cut before a character that would not fit whole),
+ * followed by `...` when it was cut.
+ */
+export function quoteText(value) {
+  const { head, cut } = cutText(String(value));
+  return cut ? `${JSON.stringify(head)}${SHOWN_MARK}` : JSON.stringify(head);
+}
+
 function describe(value) {
   if (value === null || value === undefined) return String(value);
   switch (typeof value) {
     case 'string':
-      return `the string ${JSON.stringify(value.length > 40 ? `${value.slice(0, 40)}...` : value)}`;
+      return `the string ${quoteText(value)}`;
     case 'object':
       return Array.isArray(value) ? 'an array' : 'an object';
     case 'function':
       return 'a function';
     case 'symbol':
       return 'a symbol';
-    case 'bigint':
-      return `the bigint ${value}n`;
+    case 'bigint': {
+      const { head, cut } = cutText(String(value));
+      return `the bigint ${cut ? `${head}${SHOWN_MARK}` : `${head}n`}`;
+    }
     default:
       return `the ${typeof value} ${value}`;
   }
@@ -202,14 +232,16 @@ function check() {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-// Writes a string for the engine: as UTF-8 at TEXT, with a NUL after it.
-function putText(value, name) {
-  if (typeof value !== 'string') throw new TypeError(`zun: ${name} must be a string, got ${describe(value)}`);
-  if (value.includes('\0')) throw new TypeError(`zun: ${name} must not hold a NUL character`);
-  // UTF-8 takes at most three bytes for one UTF-16 unit.
-  reserve(3 * value.length + 1);
+// Writes a string for the engine: as UTF-8 at TEXT, with a NUL after it. The
+// caller has checked that it has at most MAX_TEXT_LENGTH UTF-16 units.
+function putText(value) {
   const { written } = encoder.encodeInto(value, text);
   text[written] = 0;
+}
+
+function checkText(value, name) {
+  if (typeof value !== 'string') throw new TypeError(`zun: ${name} must be a string, got ${describe(value)}`);
+  if (value.includes('\0')) throw new TypeError(`zun: ${name} must not hold a NUL character`);
 }
 
 // --- The calendar ---------------------------------------------------------
@@ -219,7 +251,12 @@ function putText(value, name) {
  * 5) or "-5-540-1-1" (a negative cycle). The text goes to the engine as UTF-8.
  */
 export function parse(value) {
-  putText(value, 'the date text');
+  checkText(value, 'the date text');
+  if (value.length > MAX_TEXT_LENGTH) {
+    throw new RangeError(`zun: the date text must have at most ${MAX_TEXT_LENGTH} characters, ` +
+      `got ${value.length}: ${quoteText(value)}`);
+  }
+  putText(value);
   wasm.zdate_str_to_zdate(TEXT, RECORD);
   check();
   return readDate();
@@ -328,7 +365,10 @@ export function isLongYear(year) {
  */
 export function format(date, pattern) {
   putDate(date);
-  putText(pattern, 'the pattern');
+  checkText(pattern, 'the pattern');
+  // More UTF-16 units than the longest pattern has bytes: more bytes too.
+  if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
+  putText(pattern);
   const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, TEXT, RECORD);
   if (length < 0) throw new ZunError(-length);
   return decoder.decode(formatted.subarray(0, length));

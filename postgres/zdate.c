@@ -44,7 +44,8 @@ static void status_text(int32 status, const char **name, const char **message) {
 
 /*
  * Raises the error of a status code of the library, or of a failure of the
- * formatter, for a value, quoting at most 64 bytes of it: SQLSTATE 22007
+ * formatter, for a value, quoting at most 64 bytes of it (then "..." where
+ * it was cut): SQLSTATE 22007
  * (invalid_datetime_format) for a text that is no date text and for a bad
  * pattern, 22008 (datetime_field_overflow) for a field or value out of range.
  * The message names the status as zun.h and zun_format.h do.
@@ -56,7 +57,8 @@ static void report_status(int32 status, const char *what, const char *value) {
     const char *name;
     const char *message;
     /* Cut at a character boundary, so that the message stays valid text. */
-    int quoted = pg_mbcliplen(value, (int)strlen(value), ZDATE_QUOTED_INPUT_BYTES);
+    int length = (int)strlen(value);
+    int quoted = pg_mbcliplen(value, length, ZDATE_QUOTED_INPUT_BYTES);
     bool no_date_text = status == ERR_EMPTY_TEXT || status == ERR_SEPARATOR_COUNT ||
                         status == ERR_PATTERN_DIRECTIVE || status == ERR_PATTERN_LONE_PERCENT ||
                         status == ERR_PATTERN_LENGTH;
@@ -64,7 +66,8 @@ static void report_status(int32 status, const char *what, const char *value) {
     status_text(status, &name, &message);
     ereport(ERROR, (errcode(no_date_text ? ERRCODE_INVALID_DATETIME_FORMAT
                                          : ERRCODE_DATETIME_FIELD_OVERFLOW),
-                    errmsg("%s \"%.*s\": %s, %s", what, quoted, value, name, message)));
+                    errmsg("%s \"%.*s\"%s: %s, %s", what, quoted, value,
+                           quoted < length ? "..." : "", name, message)));
 }
 
 /* The error of an input that names no zdate. */

@@ -56,19 +56,32 @@ enum read_outcome { READ_OK, READ_SQL_NULL, READ_REFUSED, READ_NO_MEMORY };
 
 /*
  * The argument as a NUL-terminated text of exactly its own bytes. A text is
- * taken as it is; an integer, a real or a blob as SQLite converts it to text
- * (a blob's bytes unchanged). A value with a byte 0 inside is refused: reading
- * it up to that byte would take a shorter text for the whole value.
+ * taken as it is; an integer or a real as SQLite converts it to text; a blob
+ * as its bytes unchanged, in every encoding of the database (SQLite would
+ * decode a blob as UTF-16 text in a UTF-16 database), copied into *copy with
+ * a NUL after it. The caller frees *copy with sqlite3_free once the text is
+ * read. A value with a byte 0 inside is refused: reading it up to that byte
+ * would take a shorter text for the whole value.
  */
-static enum read_outcome read_text(sqlite3_value *value, const char **text) {
-    if (sqlite3_value_type(value) == SQLITE_NULL) return READ_SQL_NULL;
-    /* Text first, then its length: the length is that of the converted value. */
-    const unsigned char *p = sqlite3_value_text(value);
+static enum read_outcome read_text(sqlite3_value *value, const char **text, char **copy) {
+    *copy = NULL;
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) return READ_SQL_NULL;
+    /* The bytes first, then their count: the count is that of the converted value. */
+    const unsigned char *p =
+        type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
     const int bytes = sqlite3_value_bytes(value);
-    /* Every value but NULL converts to a text, an empty one included; no text
-     * means SQLite ran out of memory converting it. */
-    if (p == NULL) return READ_NO_MEMORY;
+    /* Every value but NULL converts to a text, an empty one included, and a
+     * blob with bytes has them; no bytes means SQLite ran out of memory. */
+    if (p == NULL && (type != SQLITE_BLOB || bytes > 0)) return READ_NO_MEMORY;
     if (bytes > 0 && memchr(p, '\0', (size_t)bytes) != NULL) return READ_REFUSED;
+    if (type == SQLITE_BLOB) {
+        *copy = sqlite3_malloc64((sqlite3_uint64)bytes + 1);
+        if (*copy == NULL) return READ_NO_MEMORY;
+        if (bytes > 0) memcpy(*copy, p, (size_t)bytes);
+        (*copy)[bytes] = '\0';
+        p = (const unsigned char *)*copy;
+    }
     *text = (const char *)p;
     return READ_OK;
 }
@@ -146,10 +159,13 @@ static void result_unread(sqlite3_context *ctx, enum read_outcome outcome) {
  */
 static int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
     const char *text = NULL;
-    *outcome = read_text(value, &text);
+    char *copy = NULL;
+    *outcome = read_text(value, &text, &copy);
     if (*outcome == READ_REFUSED) return ZUN_SQLITE_EMBEDDED_NUL;
     if (*outcome != READ_OK) return ERR_NONE;
-    if (zdate_str_to_zdate(text, rec) == 0) return rec->error;
+    const int read = zdate_str_to_zdate(text, rec);
+    sqlite3_free(copy);
+    if (read == 0) return rec->error;
     zdate_to_jdn(rec);
     return rec->valid ? ERR_NONE : rec->error;
 }
@@ -188,16 +204,19 @@ static int32_t format_day(sqlite3_value **argv, char *text, int *length,
         return ERR_NONE;
     }
     const char *pattern = NULL;
-    *outcome = read_text(argv[1], &pattern);
+    char *copy = NULL;
+    *outcome = read_text(argv[1], &pattern, &copy);
     if (*outcome == READ_REFUSED) return ZUN_SQLITE_EMBEDDED_NUL;
     if (*outcome != READ_OK) return ERR_NONE;
     const int fault = zun_format_check(pattern);
-    if (fault < 0) return -fault;
     zdate rec;
-    const int32_t status = read_day(argv[0], &rec, outcome);
-    if (status != ERR_NONE || *outcome != READ_OK) return status;
-    *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
-    return *length < 0 ? -*length : ERR_NONE;
+    int32_t status = fault < 0 ? -fault : read_day(argv[0], &rec, outcome);
+    if (status == ERR_NONE && *outcome == READ_OK) {
+        *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
+        if (*length < 0) status = -*length;
+    }
+    sqlite3_free(copy);
+    return status;
 }
 
 /* ---- Composing results -------------------------------------------------- */
@@ -401,10 +420,13 @@ static void fn_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 static void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     const char *text = NULL;
-    const enum read_outcome outcome = read_text(argv[0], &text);
+    char *copy = NULL;
+    const enum read_outcome outcome = read_text(argv[0], &text, &copy);
     int64_t year = 0;
     int month = 0, day = 0;
-    if (outcome != READ_OK || !read_iso_date(text, &year, &month, &day)) {
+    const int read = outcome == READ_OK && read_iso_date(text, &year, &month, &day);
+    sqlite3_free(copy);
+    if (!read) {
         result_unread(ctx, outcome);
         return;
     }

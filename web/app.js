@@ -47,7 +47,8 @@ const isoGregorian = (g) => `${yearSign(g.year)}${pad(g.year, 4)}-${pad(g.month,
 // (astronomical years: 0 is 1 BC, -1 is 2 BC).
 function readGregorian(text) {
   const match = /^\s*([+-]?\d{1,7})-(\d{1,2})-(\d{1,2})\s*$/.exec(text);
-  if (!match) throw new RangeError(`"${text}" is not a Gregorian date written year-month-day`);
+  // The text as the package shows an input: at most 64 bytes of it, then '...'.
+  if (!match) throw new RangeError(`${zun.quoteText(text)} is not a Gregorian date written year-month-day`);
   return { year: Number(match[1]), month: Number(match[2]), day: Number(match[3]) };
 }
 

@@ -14,10 +14,20 @@ import { pathToFileURL } from 'node:url';
 for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_HEADER', 'ZUN_FORMAT_HEADER']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
+// The module's memory, taken as the package instantiates it, to see that no
+// call grows it.
+let memory;
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = async (...args) => {
+  const result = await instantiate(...args);
+  memory = result.instance.exports.memory;
+  return result;
+};
 const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
+WebAssembly.instantiate = instantiate;
 const {
   parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, format, ZunError, status, formatErrors,
-  bounds,
+  bounds, MAX_TEXT_LENGTH, quoteText,
 } = zun;
 
 // The fixture's tables: tab-separated, '#' comments, a header line naming the
@@ -369,16 +379,56 @@ test('a value of the wrong type is a TypeError, a number out of range a RangeErr
   assert.equal(isLongYear(-(2 ** 31)), false);
 });
 
-test('a text longer than the free memory grows it, and the module keeps working', () => {
-  // Three-byte characters: the room reserved covers their UTF-8 form, so the
-  // last separator, after them, still reaches the engine.
-  assert.deepEqual(parse(`5-540-1${'\u2014'.repeat(2 << 20)}-1`), { cycle: 5, year: 540, month: 1, day: 1 });
-  assert.deepEqual(parse(' '.repeat(4 << 20) + '5-540-1-1'), { cycle: 5, year: 540, month: 1, day: 1 });
-  // Many '-' after the date: the engine counts them all.
-  assert.throws(() => parse(`5-540-1-1${'-'.repeat(1 << 20)}`), { code: 'ERR_SEPARATOR_COUNT' });
-  assert.throws(() => format({ cycle: 5, year: 540, month: 1, day: 1 }, '%Y'.repeat(1 << 20)),
-    { code: 'ERR_PATTERN_LENGTH' });
-  assert.equal(format({ cycle: 5, year: 540, month: 1, day: 1 }, '%-d %B'), '1 Astarte');
-  assert.equal(toJdn({ cycle: 5, year: 540, month: 1, day: 1 }), 2451934);
+test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows the memory', () => {
+  const date = { cycle: 5, year: 540, month: 1, day: 1 };
+  const size = memory.buffer.byteLength;
+  assert.equal(MAX_TEXT_LENGTH, 4096);
+  // The longest text taken, of three-byte characters: the room reserved holds
+  // its UTF-8 form, so the last separator, after them, still reaches the engine.
+  const longest = `5-540-1${'\u2014'.repeat(MAX_TEXT_LENGTH - 9)}-1`;
+  assert.equal(longest.length, MAX_TEXT_LENGTH);
+  assert.deepEqual(parse(longest), date);
+  assert.deepEqual(parse(' '.repeat(MAX_TEXT_LENGTH - 9) + '5-540-1-1'), date);
+  assert.throws(() => parse(`${longest} `), RangeError);
+  for (const huge of [' '.repeat(64 << 20) + '5-540-1-1', '\u2014'.repeat(16 << 20), `5-540-1-1${'-'.repeat(1 << 20)}`]) {
+    assert.throws(() => parse(huge), (error) => error instanceof RangeError &&
+      error.message.includes(`at most ${MAX_TEXT_LENGTH} characters, got ${huge.length}`));
+  }
+  // A pattern of more UTF-16 units than a pattern may have bytes.
+  assert.throws(() => format(date, '%Y'.repeat(8 << 20)), { code: 'ERR_PATTERN_LENGTH' });
+  assert.throws(() => format(date, '\u2014'.repeat(257)), { code: 'ERR_PATTERN_LENGTH' });
+  assert.equal(memory.buffer.byteLength, size);
+  assert.equal(format(date, '%-d %B'), '1 Astarte');
+  assert.equal(toJdn(date), 2451934);
   assert.deepEqual(fromJdn(2255441), { cycle: 5, year: 1, month: 1, day: 1 });
+});
+
+test('a message shows at most 64 bytes of an input, cut between characters, then ...', () => {
+  const a = (n) => 'a'.repeat(n);
+  const cases = [
+    // [input, as a message shows it]
+    [a(64), `"${a(64)}"`],
+    [a(65), `"${a(64)}"...`],
+    [`${a(62)}\u00e9`, `"${a(62)}\u00e9"`], // 64 bytes
+    [`${a(63)}\u00e9`, `"${a(63)}"...`], // the two bytes of \u00e9 would be 64 and 65
+    [`${a(62)}\u2014`, `"${a(62)}"...`], // three bytes, two of which fit
+    [`${a(60)}\u{1f600}`, `"${a(60)}\u{1f600}"`], // four bytes, 61 to 64
+    [`${a(61)}\u{1f600}b`, `"${a(61)}"...`],
+    [`${a(63)}\ud800`, `"${a(63)}"...`], // a lone surrogate: three bytes of U+FFFD
+    ['say "hi"', '"say \\"hi\\""'],
+  ];
+  for (const [input, shown] of cases) {
+    assert.equal(quoteText(input), shown, input);
+    assert.throws(() => toJdn(input), { message: `zun: the date must be an object, got the string ${shown}` });
+  }
+  const date = { cycle: 5, year: 540, month: 1, day: 1 };
+  const huge = `${a(63)}\u00e9${'x'.repeat(1 << 20)}`;
+  const messages = [];
+  for (const fn of [() => parse(huge), () => fromJdn(huge), () => format(huge, '%Y'), () => isLongYear(huge),
+    () => toJdn({ ...date, cycle: 10n ** 100000n }), () => format(date, huge), () => parse('x'.repeat(1 << 24))]) {
+    assert.throws(fn, (error) => (messages.push(error.message), true));
+  }
+  for (const message of messages) assert.ok(message.length < 200, message);
+  assert.ok(messages[0].endsWith(`: "${a(63)}"...`), messages[0]);
+  assert.ok(messages[4].endsWith(`got the bigint 1${'0'.repeat(63)}...`), messages[4]);
 });

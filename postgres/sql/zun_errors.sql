@@ -22,9 +22,12 @@ SELECT statement, zun_test_error('SELECT ' || statement) AS error
                ('zdate(1, 495, 1, 17)::date')) AS s(statement);
 
 -- Long input is quoted up to 64 bytes, cut before a character that would
--- not fit whole: 40 two-byte characters leave 32.
+-- not fit whole, then "...": 40 two-byte characters leave 32, and after one
+-- byte more 31; an input of 64 bytes is quoted whole.
 SELECT zun_test_error(format('SELECT %L::zdate', repeat('9', 100) || '-1-1')) AS digits;
 SELECT zun_test_error(format('SELECT %L::zdate', repeat('é', 40) || '-1-1')) AS two_byte;
+SELECT zun_test_error(format('SELECT %L::zdate', 'x' || repeat('é', 40))) AS split;
+SELECT zun_test_error(format('SELECT %L::zdate', repeat('é', 30) || '-1-1')) AS whole;
 
 -- A failed statement stores nothing; the transaction is the caller's.
 CREATE TABLE entered (z zdate);

@@ -15,7 +15,7 @@ END $$;
 
 -- The status name in an error message of the extension.
 CREATE FUNCTION zun_test_status(error text) RETURNS text LANGUAGE sql IMMUTABLE
-    RETURN substring(error FROM '": (ERR_[A-Z0-9_]+), ');
+    RETURN substring(error FROM '"(?:\.\.\.)?: (ERR_[A-Z0-9_]+), ');
 
 -- The SQLSTATE of a status: the text is no date text, or a value is out of range.
 CREATE FUNCTION zun_test_sqlstate(status text) RETURNS text LANGUAGE sql IMMUTABLE

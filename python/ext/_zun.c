@@ -29,8 +29,10 @@
  * day, status. */
 enum { ROW_FIELDS = 5 };
 
-/* A bad input is shown in a message up to this many characters (or bytes). */
-enum { SHOWN_CHARACTERS = 64 };
+/* A bad input is shown in a message by at most this many bytes of it (its
+ * UTF-8, for a str), then SHOWN_MARK where it was cut. */
+enum { SHOWN_BYTES = 64 };
+#define SHOWN_MARK "..."
 
 /* The class zun.ZunError, defined in Python and handed over at import. */
 static PyObject *zun_error_class;
@@ -200,16 +202,24 @@ static PyObject *Date_from_jdn(PyObject *cls, PyObject *arg) {
     return date_from_jdn(jdn);
 }
 
-/* A shortened repr of a bad text for messages: its first characters. */
-static PyObject *shown_text(PyObject *text, Py_ssize_t length) {
-    if (length <= SHOWN_CHARACTERS) return PyObject_Repr(text);
-    PyObject *head = PyUnicode_Check(text)
-                         ? PyUnicode_Substring(text, 0, SHOWN_CHARACTERS)
-                         : PyBytes_FromStringAndSize(PyBytes_AS_STRING(text), SHOWN_CHARACTERS);
+/* A bad text for messages, from its bytes (the UTF-8 of a str): the repr of
+ * at most its first SHOWN_BYTES, cut before a UTF-8 sequence that would not
+ * fit whole, then SHOWN_MARK if it was cut. */
+static PyObject *shown_text(const char *bytes, Py_ssize_t size, int is_str) {
+    Py_ssize_t shown = size;
+    if (size > SHOWN_BYTES) {
+        /* bytes[shown] is the first byte left out: if it continues a sequence,
+         * leave out the sequence's first bytes too (at most 3 of them). */
+        shown = SHOWN_BYTES;
+        for (int back = 0; back < 3 && ((unsigned char)bytes[shown] & 0xC0) == 0x80; ++back)
+            --shown;
+    }
+    PyObject *head = is_str ? PyUnicode_DecodeUTF8(bytes, shown, "surrogateescape")
+                            : PyBytes_FromStringAndSize(bytes, shown);
     if (head == NULL) return NULL;
-    PyObject *shown = PyUnicode_FromFormat("%R... (%zd in all)", head, length);
+    PyObject *text = PyUnicode_FromFormat(shown < size ? "%R" SHOWN_MARK : "%R", head);
     Py_DECREF(head);
-    return shown;
+    return text;
 }
 
 static PyObject *Date_parse(PyObject *cls, PyObject *text) {
@@ -217,13 +227,10 @@ static PyObject *Date_parse(PyObject *cls, PyObject *text) {
     /* The engine reads bytes. A str goes as UTF-8; surrogateescape gives back
      * the bytes of a command-line argument or file name that was not UTF-8. */
     PyObject *data;
-    Py_ssize_t length;
     if (PyUnicode_Check(text)) {
         data = PyUnicode_AsEncodedString(text, "utf-8", "surrogateescape");
-        length = PyUnicode_GET_LENGTH(text);
     } else if (PyObject_CheckBuffer(text)) {
         data = PyBytes_FromObject(text);
-        length = data == NULL ? 0 : PyBytes_GET_SIZE(data);
     } else {
         return PyErr_Format(PyExc_TypeError, "a date text must be str or bytes, not %.64s",
                             Py_TYPE(text)->tp_name);
@@ -243,7 +250,7 @@ static PyObject *Date_parse(PyObject *cls, PyObject *text) {
     if (status == ERR_NONE) {
         result = new_date(&rec);
     } else {
-        PyObject *shown = shown_text(PyUnicode_Check(text) ? text : data, length);
+        PyObject *shown = shown_text(bytes, PyBytes_GET_SIZE(data), PyUnicode_Check(text));
         raise_zun_error(status, shown == NULL ? NULL : PyUnicode_FromFormat("date text %U", shown));
         Py_XDECREF(shown);
     }
@@ -325,7 +332,7 @@ static PyObject *Date_format(PyObject *self, PyObject *pattern) {
     const int length = zun_format(text, sizeof text, bytes, DATE(self));
     if (length >= 0) return PyUnicode_DecodeUTF8(text, length, "strict");
     /* A bad pattern, or %i of a day before 1 March -4800. */
-    PyObject *shown = shown_text(pattern, PyUnicode_GET_LENGTH(pattern));
+    PyObject *shown = shown_text(bytes, size, 1);
     PyObject *date = shown == NULL ? NULL : date_text(DATE(self));
     raise_zun_error(-length,
                     date == NULL ? NULL : PyUnicode_FromFormat("pattern %U for %U", shown, date));

@@ -133,19 +133,37 @@ def test_integer_arguments(what: str, call: Callable[[Any], Any]) -> None:
             pass
 
 
-def test_messages_show_at_most_64_characters_of_a_bad_input() -> None:
+def test_messages_show_at_most_64_bytes_of_a_bad_input() -> None:
     with pytest.raises(OverflowError) as caught:
         zun.Date(10**70, 1, 1, 1)
     assert "(an int of 233 bits)" in str(caught.value)
     with pytest.raises(OverflowError) as caught:
         zun.Date(2**100_000, 1, 1, 1)  # too long to write in decimal at all
     assert len(str(caught.value)) < 100
-    texts: list[str | bytes] = ["7" * 1000 + "-1-1", "x" * 1000, b"\xff" * 1000]
-    for text in texts:
+    a = "a" * 62
+    # (input, as the message shows it): 64 bytes of its UTF-8 at most, cut
+    # before a character that would not fit whole, then "...".
+    cases: list[tuple[str | bytes, str]] = [
+        ("7" * 1000 + "-1-1", repr("7" * 64) + "..."),
+        ("x" * 64, repr("x" * 64)),
+        ("x" * 65, repr("x" * 64) + "..."),
+        (a + "\u00e9", repr(a + "\u00e9")),  # 64 bytes in all
+        (a + "a\u00e9", repr(a + "a") + "..."),  # the two bytes of \u00e9 would be 64 and 65
+        (a + "\u20ac", repr(a) + "..."),  # three bytes, two of which fit
+        (a[2:] + "\U0001f600", repr(a[2:] + "\U0001f600")),  # four bytes: 61 to 64
+        (a[1:] + "\U0001f600", repr(a[1:]) + "..."),
+        ("\u00e9" * 1000, repr("\u00e9" * 32) + "..."),
+        (b"\xff" * 1000, repr(b"\xff" * 64) + "..."),  # bytes that are no UTF-8: cut at 64
+        (b"x" * 63 + "\u00e9".encode(), repr(b"x" * 63) + "..."),
+    ]
+    for text, shown in cases:
         with pytest.raises(zun.ZunError) as refusal:
             zun.Date.parse(text)
-        message = str(refusal.value)
-        assert message.endswith(f"date text {text[:64]!r}... ({len(text)} in all)")
+        assert str(refusal.value).endswith(f"date text {shown}"), (text, str(refusal.value))
+    # A pattern is shown by the same rule.
+    with pytest.raises(zun.ZunError) as refusal:
+        D.format(a + "a\u00e9%q" + "x" * 1_000_000)
+    assert str(refusal.value).endswith(f"pattern {a + 'a'!r}... for 5-540-1-1")
 
 
 def test_parse_reads_bytes() -> None:

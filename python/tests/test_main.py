@@ -9,7 +9,7 @@ import sys
 from conftest import PROJECT
 
 TOOL_TESTS = os.path.join(PROJECT, "tools", "zun-convert", "tests")
-HEADER = b"input\tdate\tday_of_cycle\tjdn\tgregorian"
+HEADER = b"input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage"
 
 
 def run(args: list[bytes], stdin: bytes = b"") -> tuple[int, list[bytes]]:
@@ -24,33 +24,35 @@ def test_arguments_not_utf8_go_on() -> None:
     status, lines = run([b"540-1-1", b"\xff540-1-1", b"540-1-2\xff", b"--", b"-5-540-1-1",
                          b"1-13-1", b"4-1-1-1"])
     assert status == 1
+    # Every row has the header's seven columns: a refused one, empty date columns.
     assert lines == [
         HEADER,
-        b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24",
-        b"\\xff540-1-1\tERR_YEAR_RANGE\tyear out of range (1 to 1689)",
-        b"540-1-2\\xff\t5-540-1-2\t196495\t2451935\t2001-01-25",
-        b"-5-540-1-1\tERR_CE_RANGE\tno Gregorian date for this day",
-        b"1-13-1\tERR_NO_MONTH_13\tno month 13 in a short year",
-        b"4-1-1-1\t4-1-1-1\t1\t1638547\t-0226-02-01",
+        b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t",
+        b"\\xff540-1-1\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)",
+        b"540-1-2\\xff\t5-540-1-2\t196495\t2451935\t2001-01-25\tERR_NONE\t",
+        b"-5-540-1-1\t\t\t\t\tERR_CE_RANGE\tno Gregorian date for this day",
+        b"1-13-1\t\t\t\t\tERR_NO_MONTH_13\tno month 13 in a short year",
+        b"4-1-1-1\t4-1-1-1\t1\t1638547\t-0226-02-01\tERR_NONE\t",
     ]
     assert run([b"540-1-1", b"3300-1689-13-29"]) == (0, [
         HEADER,
-        b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24",
-        b"3300-1689-13-29\t3300-1689-13-29\t616894\t2035538064\t+5568401-10-29",
+        b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t",
+        b"3300-1689-13-29\t3300-1689-13-29\t616894\t2035538064\t+5568401-10-29\tERR_NONE\t",
     ])
 
 
 def test_standard_input_as_zun_convert_reads_it() -> None:
-    # zun-convert's own inputs and expected lines: the input and status columns
-    # agree everywhere, and the lines of converted dates agree in full.
+    # zun-convert's own inputs and expected lines: the input, date and status
+    # columns agree everywhere (the messages are each host's own), and the
+    # lines of converted dates agree in full.
     with open(os.path.join(TOOL_TESTS, "dates.txt"), "rb") as f:
         status, lines = run([], f.read())
     with open(os.path.join(TOOL_TESTS, "dates.expected"), "rb") as f:
         expected = f.read().split(b"\n")[:-1]
     assert status == 1 and len(lines) == len(expected) > 30
     for line, tool in zip(lines, expected):
-        if b"\tERR_" in tool:
-            assert line.split(b"\t")[:2] == tool.split(b"\t")[:2]
+        if b"\tERR_NONE\t" not in tool:
+            assert line.split(b"\t")[:6] == tool.split(b"\t")[:6]
         else:
             assert line == tool
 
@@ -61,4 +63,4 @@ def test_help_and_version() -> None:
     status, lines = run([b"--version"])
     assert status == 0 and lines[0].startswith(b"python3 -m zun (zun) ")
     # After "--" they are texts like any other.
-    assert run([b"--", b"--help"])[1][1] == b"--help\tERR_YEAR_RANGE\tyear out of range (1 to 1689)"
+    assert run([b"--", b"--help"])[1][1] == b"--help\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)"

@@ -1,9 +1,10 @@
 """python3 -m zun TEXT...: converts date texts, in zun-convert's columns.
 
 One tab-separated line for each text after a header line: the text, the date
-(cycle-year-month-day), its day of the cycle, its JDN and its proleptic
-Gregorian date in ISO 8601 form (astronomical years). A refused text gets
-the line  text  STATUS  message ; the others go on. With no TEXT, one text is
+(cycle-year-month-day), its day of the cycle, its JDN, its proleptic
+Gregorian date in ISO 8601 form (astronomical years), ERR_NONE and an empty
+message. A refused text gets the same seven columns, the date ones empty,
+with its STATUS and a message; the others go on. With no TEXT, one text is
 read from each line of standard input. Each text goes to the engine as the
 bytes it was given, also when they are not UTF-8, up to a NUL byte if it holds
 one; bytes that are not printable ASCII are shown as \\t, \\n, \\r, \\\\ or \\xNN.
@@ -20,7 +21,7 @@ from collections.abc import Iterable, Iterator
 
 from . import Date, ZunError, _STATUS, __version__
 
-HEADER = "input\tdate\tday_of_cycle\tjdn\tgregorian"
+HEADER = "input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage"
 _ESCAPES = {ord("\\"): "\\\\", ord("\t"): "\\t", ord("\n"): "\\n", ord("\r"): "\\r"}
 
 
@@ -43,8 +44,9 @@ def convert(text: bytes) -> tuple[str, bool]:
         date = Date.parse(text.split(b"\0", 1)[0])
         gregorian = iso_date(*date.to_gregorian())
     except ZunError as e:
-        return f"{visible(text)}\t{e.code}\t{_STATUS[e.status][1]}", False
-    return f"{visible(text)}\t{date}\t{date.day_of_cycle}\t{date.jdn}\t{gregorian}", True
+        return f"{visible(text)}\t\t\t\t\t{e.code}\t{_STATUS[e.status][1]}", False
+    return (f"{visible(text)}\t{date}\t{date.day_of_cycle}\t{date.jdn}\t{gregorian}"
+            f"\t{_STATUS[0][0]}\t", True)
 
 
 def standard_input() -> Iterator[bytes]:

@@ -82,7 +82,7 @@ else()
   if(TOOLS)
     # zun-convert finds the library in the moved prefix by itself.
     run(${prefix}/bin/zun-convert 540-1-1)
-    set(want "input\tdate\tday_of_cycle\tjdn\tgregorian\n540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n")
+    set(want "input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage\n540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t\n")
     expect(run_output STREQUAL want "installed zun-convert: ${run_output}")
     run(ldd ${prefix}/bin/zun-convert)
     expect(run_output MATCHES "libzun\\.so\\.1 => ${prefix}/bin/\\.\\./${LIBDIR}/libzun\\.so\\.1"

@@ -429,6 +429,53 @@ class BadInputs(unittest.TestCase):
             "SELECT quote(arg) FROM bad WHERE zun_from_gregorian(arg) IS NOT NULL").fetchall(), [])
 
 
+class BlobsInEveryEncoding(unittest.TestCase):
+    """A blob is read as its bytes whatever the database's encoding: never
+    decoded as UTF-16 text in a UTF-16 database."""
+
+    LE = "540-1-1".encode("utf-16le")  # b"5\x004\x00...": holds bytes 0
+    BE = "540-1-1".encode("utf-16be")
+    # (expression, argument, expected)
+    CASES = [
+        ("zun_jdn(a)", b"540-1-1", 2451934),
+        ("zun_month_length(a)", b"540-1-1", 30),
+        ("zun_gregorian(a)", b"5-540-1-1", "2001-01-24"),
+        ("zun_from_gregorian(a)", b"2001-01-24", "5-540-1-1"),
+        ("zun_format(a, '%K-%Y')", b"540-1-1", "5-540"),
+        ("zun_format(zun_jdn('540-1-1'), a)", b"%K-%Y \xc3\xa9", "5-540 \u00e9"),
+        ("zun_error(a)", b"540-1-1", None),
+        ("zun_error(a)", b"540-1-31", "ERR_DAY_RANGE"),
+        ("zun_error(a)", b"", "ERR_EMPTY_TEXT"),
+        ("zun_error(a)", b"540-1", "ERR_SEPARATOR_COUNT"),  # odd length: no UTF-16 unit lost
+        ("zun_error(a, '%Y')", b"540-1-1", None),
+        ("zun_is_long_year(a)", b"540", 1),
+        ("zun_from_jdn(a)", b" 2451934 ", "5-540-1-1"),
+        # The bytes of a UTF-16 text hold bytes 0: refused, not read as "540-1-1".
+        ("zun_jdn(a)", LE, None),
+        ("zun_jdn(a)", BE, None),
+        ("zun_error(a)", LE, "ERR_EMBEDDED_NUL"),
+        ("zun_error(a)", BE, "ERR_EMBEDDED_NUL"),
+        ("zun_from_gregorian(a)", "2001-01-24".encode("utf-16le"), None),
+        ("zun_format(zun_jdn('540-1-1'), a)", "%Y".encode("utf-16le"), None),
+        # Texts are texts in every encoding.
+        ("zun_jdn(a)", "540-1-1", 2451934),
+        ("zun_format(a, '%-d %B')", "540-1-1", "1 Astarte"),
+    ]
+
+    def test_cases(self):
+        for encoding in ("UTF-8", "UTF-16le", "UTF-16be"):
+            db = connect()
+            db.execute(f"PRAGMA encoding = '{encoding}'")  # before the first table
+            db.execute("CREATE TABLE v (a)")  # no affinity: blobs stay blobs
+            self.assertEqual(db.execute("PRAGMA encoding").fetchone()[0], encoding)
+            for expression, argument, expected in self.CASES:
+                with self.subTest(encoding=encoding, expression=expression, argument=argument):
+                    db.execute("DELETE FROM v")
+                    db.execute("INSERT INTO v VALUES (?)", (argument,))
+                    got = db.execute(f"SELECT {expression} FROM v").fetchone()[0]
+                    self.assertEqual(got, expected)
+
+
 class InSchema(unittest.TestCase):
     """Deterministic and innocuous: the functions serve in the schema."""
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "output.hpp"
@@ -45,5 +46,15 @@ constexpr std::size_t visible_text_room(std::size_t bytes) { return 4 * bytes; }
 // other byte (control bytes, bytes 127 to 255) as \xNN. The library reads
 // bytes, not characters, so the exact bytes are what a reader needs to see.
 void put_visible_text(Cursor &out, std::string_view text);
+
+// The words that put_* write, as a string, in room for at most `room` bytes:
+// for the month table, its JSON and the message of a bad pattern.
+template <std::size_t room = WORDS_ROOM, typename Put>
+std::string words(Put put) {
+    char buffer[room];
+    Cursor c(buffer, sizeof buffer);
+    put(c);
+    return std::string(buffer, static_cast<std::size_t>(c.position() - buffer));
+}
 
 }  // namespace zun_convert

@@ -1,4 +1,4 @@
-// Blocks and lines of standard input; see input.hpp.
+// Blocks and lines of the input; see input.hpp.
 #include "input.hpp"
 
 #include <unistd.h>
@@ -9,66 +9,129 @@
 namespace zun_convert {
 namespace {
 
-// What one read() asks for: some ten thousand lines of dates.
-constexpr std::size_t READ_BYTES = std::size_t{1} << 18;
-
-// The first line feed from p to end, or null. Most lines are a date of some
-// twenty bytes, shorter than a call of memchr costs: they are looked through
-// byte by byte, and only longer lines by memchr.
-char *find_line_feed(char *p, char *end) {
-    constexpr std::ptrdiff_t SHORT_LINE = 64;
-    char *const short_end = end - p > SHORT_LINE ? p + SHORT_LINE : end;
-    for (; p < short_end; ++p) {
-        if (*p == '\n') return p;
-    }
-    return static_cast<char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+bool is_line_end(char c) {
+    // One comparison for most bytes: both line ends are below 14.
+    return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r');
 }
+
+// The first line end from p to end, or null.
+char *find_line_end(char *p, char *end) {
+    for (; p < end; ++p) {
+        if (is_line_end(*p)) return p;
+    }
+    return nullptr;
+}
+
+std::ptrdiff_t read_descriptor(void *context, char *into, std::size_t room) {
+    return ::read(*static_cast<int *>(context), into, room);
+}
+
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t MARK_BYTES = sizeof BYTE_ORDER_MARK - 1;
 
 }  // namespace
 
-bool BlockReader::next(std::vector<char> &block) {
-    block.assign(rest_.begin(), rest_.end());
+BlockReader::BlockReader(int fd) : read_(read_descriptor), context_(&fd_), fd_(fd) {}
+
+std::ptrdiff_t BlockReader::read_some(char *into) {
+    std::ptrdiff_t n = 0;
+    do {
+        errno = 0;
+        n = read_(context_, into, read_bytes_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        at_end_ = true;
+        if (n < 0) error_ = errno != 0 ? errno : EIO;
+    }
+    return n;
+}
+
+bool BlockReader::next(Block &block) {
+    std::vector<char> &b = block.bytes;
+    b.assign(rest_.begin(), rest_.end());
     rest_.clear();
+    block.first_line_bytes = 0;
     while (!at_end_) {
-        const std::size_t had = block.size();
-        block.resize(had + READ_BYTES);
-        ssize_t n = 0;
-        do {
-            n = ::read(fd_, block.data() + had, READ_BYTES);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            block.resize(had);
-            at_end_ = true;
-            failed_ = n < 0;
-            break;
+        const std::size_t had = b.size();
+        b.resize(had + read_bytes_);
+        const std::ptrdiff_t n = read_some(b.data() + had);
+        b.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n <= 0) break;
+        // The bytes before `from` hold no line end.
+        std::size_t from = had;
+        if (drop_line_feed_) {
+            drop_line_feed_ = false;
+            if (b[from] == '\n') b.erase(b.begin() + static_cast<std::ptrdiff_t>(from));
         }
-        block.resize(had + static_cast<std::size_t>(n));
-        // The bytes before `had` hold no line feed: the last one, if any, is new.
-        const char *const first = block.data() + had;
-        for (const char *p = block.data() + block.size(); p > first;) {
-            if (*--p == '\n') {
-                const auto whole = static_cast<std::size_t>(p - block.data()) + 1;
-                rest_.assign(block.begin() + static_cast<std::ptrdiff_t>(whole), block.end());
-                block.resize(whole);
+        if (!mark_checked_) {
+            const std::size_t k = b.size() < MARK_BYTES ? b.size() : MARK_BYTES;
+            if (std::memcmp(b.data(), BYTE_ORDER_MARK, k) != 0) {
+                mark_checked_ = true;
+            } else if (k == MARK_BYTES) {
+                b.erase(b.begin(), b.begin() + MARK_BYTES);
+                mark_checked_ = true;
+                from = 0;
+            }
+        }
+        if (skipping_ > 0) {
+            // Only the start of this line is kept: the bytes up to its end go.
+            char *const first = b.data() + from;
+            char *const end = find_line_end(first, b.data() + b.size());
+            const std::size_t skipped =
+                static_cast<std::size_t>((end ? end : b.data() + b.size()) - first);
+            skipping_ += skipped;
+            b.erase(b.begin() + static_cast<std::ptrdiff_t>(from),
+                    b.begin() + static_cast<std::ptrdiff_t>(from + skipped));
+            if (!end) continue;
+            block.first_line_bytes = skipping_;
+            skipping_ = 0;
+        }
+        // The last line end, if any, is among the new bytes.
+        const char *const first = b.data() + from;
+        for (const char *p = b.data() + b.size(); p > first;) {
+            if (is_line_end(*--p)) {
+                const auto whole = static_cast<std::size_t>(p - b.data()) + 1;
+                rest_.assign(b.begin() + static_cast<std::ptrdiff_t>(whole), b.end());
+                b.resize(whole);
+                // A CR that ends the bytes read: a LF that comes next belongs to it.
+                drop_line_feed_ = *p == '\r' && rest_.empty();
+                if (rest_.size() > MAX_LINE_BYTES) {
+                    skipping_ = rest_.size();
+                    rest_.resize(QUOTED_LINE_BYTES);
+                }
                 return true;
             }
         }
+        // All of b is the start of one line.
+        if (b.size() > MAX_LINE_BYTES) {
+            skipping_ = b.size();
+            b.resize(QUOTED_LINE_BYTES);
+        }
     }
-    // The end: a last line without a line feed, unless the input failed.
-    if (failed_) block.clear();
-    if (block.empty()) return false;
-    block.push_back('\n');
+    // The end: a last line without a line end, unless the input failed.
+    if (failed()) {
+        b.clear();
+        return false;
+    }
+    if (skipping_ > 0) {
+        block.first_line_bytes = skipping_;
+        skipping_ = 0;
+    }
+    if (b.empty()) return false;
+    b.push_back('\n');
     return true;
 }
 
-bool BlockLines::next(std::string_view &line) {
+bool BlockLines::next(Line &line) {
     if (p_ == end_) return false;
-    char *const feed = find_line_feed(p_, end_);  // every line of a block has one
-    std::size_t length = static_cast<std::size_t>(feed - p_);
-    if (length > 0 && p_[length - 1] == '\r') --length;
-    p_[length] = '\0';
-    line = std::string_view(p_, length);
-    p_ = feed + 1;
+    char *const line_end = find_line_end(p_, end_);  // every line of a block has one
+    const auto length = static_cast<std::size_t>(line_end - p_);
+    const bool cr_lf = *line_end == '\r' && line_end + 1 < end_ && line_end[1] == '\n';
+    *line_end = '\0';
+    line.text = std::string_view(p_, length);
+    line.bytes = first_line_bytes_ != 0 ? first_line_bytes_ : length;
+    first_line_bytes_ = 0;
+    p_ = line_end + 1 + (cr_lf ? 1 : 0);
     return true;
 }
 

@@ -1,47 +1,96 @@
-// Standard input in blocks of whole lines, and the lines of a block in place:
-// no copy and no allocation for a line, only a line longer than a block
-// makes a block longer.
+// The input in blocks of whole lines, and the lines of a block in place: no
+// copy and no allocation for a line. Lines end with a line feed, a carriage
+// return or both (CR LF); a UTF-8 byte-order mark at the start of the input
+// is skipped. Memory is bounded whatever the input: a line longer than
+// MAX_LINE_BYTES that runs past what one read brings in is not held, only its
+// start and its length.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace zun_convert {
 
+// The longest input that is read and converted; a longer one is refused.
+constexpr std::size_t MAX_LINE_BYTES = 4096;
+// What is kept and shown of a longer input: its first bytes.
+constexpr std::size_t QUOTED_LINE_BYTES = 64;
+
+// Where the bytes of the input come from: at most `room` bytes into `into`;
+// their count, 0 at the end of the input, or -1 with errno set when it cannot
+// be read.
+using ReadBytes = std::ptrdiff_t (*)(void *context, char *into, std::size_t room);
+
+// Lines of the input, each followed by its line end.
+struct Block {
+    std::vector<char> bytes;
+    // Not 0: the first line was longer than MAX_LINE_BYTES and held this many
+    // bytes, of which only the first QUOTED_LINE_BYTES are in `bytes`.
+    std::uint64_t first_line_bytes = 0;
+};
+
+// One line of a block: its bytes (or the start of a line too long), and how
+// many bytes the line held in the input.
+struct Line {
+    std::string_view text;
+    std::uint64_t bytes = 0;
+};
+
 class BlockReader {
    public:
-    explicit BlockReader(int fd) : fd_(fd) {}
+    // What one read asks for: some ten thousand lines of dates.
+    static constexpr std::size_t READ_BYTES = std::size_t{1} << 18;
 
-    // The next block: the lines that the next reads bring in, each with its
-    // line feed (a last line of the input without one gets one), as soon as
-    // at least one line is whole; a line that goes on waits for the next
-    // block. block's memory is used again. False at the end of the input, or
-    // when it could not be read (then failed() tells).
-    bool next(std::vector<char> &block);
-    bool failed() const { return failed_; }
+    explicit BlockReader(int fd);  // reads the descriptor
+    // Reads by `read`, asking for read_bytes at a time (fewer: smaller blocks).
+    BlockReader(ReadBytes read, void *context, std::size_t read_bytes = READ_BYTES)
+        : read_(read), context_(context), read_bytes_(read_bytes) {}
+    BlockReader(const BlockReader &) = delete;
+    BlockReader &operator=(const BlockReader &) = delete;
+
+    // The next block: the lines that the next reads bring in (a last line of
+    // the input without a line end gets one), as soon as at least one line is
+    // whole; a line that goes on waits for the next block. block's memory is
+    // used again. False at the end of the input, or when it could not be read
+    // (then failed() tells, and error() gives errno).
+    bool next(Block &block);
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }
 
    private:
-    int fd_;
-    std::vector<char> rest_;  // the start of a line that the next block ends
+    std::ptrdiff_t read_some(char *into);
+
+    ReadBytes read_;
+    void *context_;
+    std::size_t read_bytes_ = READ_BYTES;
+    int fd_ = -1;
+    std::vector<char> rest_;      // the start of a line that the next block ends
+    std::uint64_t skipping_ = 0;  // bytes so far of a line too long, its end not yet read
     bool at_end_ = false;
-    bool failed_ = false;
+    bool drop_line_feed_ = false;  // the last block ended with a CR: a LF first ends no line
+    bool mark_checked_ = false;    // the byte-order mark at the start is dealt with
+    int error_ = 0;
 };
 
 // The lines of a block that BlockReader made, one after another.
 class BlockLines {
    public:
-    explicit BlockLines(std::vector<char> &block) : p_(block.data()), end_(p_ + block.size()) {}
+    explicit BlockLines(Block &block)
+        : p_(block.bytes.data()),
+          end_(p_ + block.bytes.size()),
+          first_line_bytes_(block.first_line_bytes) {}
 
-    // The next line without its line feed, and without a carriage return
-    // before it. A NUL byte follows it in memory (in place of the line feed),
-    // so that line.data() is also a C text for the library, which stops at a
-    // NUL inside the line too.
-    bool next(std::string_view &line);
+    // The next line without its line end. A NUL byte follows it in memory (in
+    // place of the line end), so that line.text.data() is also a C text for
+    // the library, which stops at a NUL inside the line too.
+    bool next(Line &line);
 
    private:
     char *p_;
     char *end_;
+    std::uint64_t first_line_bytes_;
 };
 
 }  // namespace zun_convert

@@ -55,6 +55,7 @@ void Output::write_all(const char *p, std::size_t left) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             failed_ = true;
+            error_ = n < 0 ? errno : EIO;
             break;
         }
         p += n;

@@ -36,6 +36,12 @@ class Cursor {
         p_ = std::to_chars(p_, end_, value).ptr;
         return *this;
     }
+    // Decimal: at most 20 characters.
+    Cursor &operator<<(std::uint64_t value) {
+        assert(end_ - p_ >= 20);
+        p_ = std::to_chars(p_, end_, value).ptr;
+        return *this;
+    }
     // Two digits, for a value from 0 to 99.
     Cursor &two_digits(std::int32_t value) {
         assert(value >= 0 && value <= 99 && end_ - p_ >= 2);
@@ -56,8 +62,8 @@ class Cursor {
 };
 
 // Standard output (or any descriptor) behind a buffer. A failed write is
-// remembered; nothing is written after it. Without a descriptor, the output
-// is kept in memory, for a block of lines converted apart from the others.
+// remembered with its errno; nothing is written after it, and the run stops. Without a descriptor,
+// the output is kept in memory, for a block of lines converted apart from the others.
 class Output {
    public:
     Output(int fd, bool line_buffered);
@@ -79,6 +85,8 @@ class Output {
     // Writes out the buffer; false once any write has failed.
     bool flush();
     bool failed() const { return failed_; }
+    // errno of the write that failed.
+    int error() const { return error_; }
 
     // What an output without a descriptor holds, and to let go of it.
     std::string_view held() const { return {buffer_.data(), used_}; }
@@ -93,6 +101,7 @@ class Output {
     int fd_;
     bool line_buffered_;
     bool failed_ = false;
+    int error_ = 0;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
 };

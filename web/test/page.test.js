@@ -300,8 +300,37 @@ test('what the page writes goes in as text, never as HTML', async () => {
   await open(`?gregorian=${encodeURIComponent('<b id="injected">x</b>')}`);
   const view = await shown();
   assert.equal(view.state, 'error');
-  assert.match(view.error, /^RangeError "<b id="injected">x<\/b>" is not a Gregorian date/);
+  assert.match(view.error, /^RangeError "<b id=\\"injected\\">x<\/b>" is not a Gregorian date/);
   assert.equal(await page.evaluate(`document.getElementById('injected')`), null);
+});
+
+test('a long bad text shows at most its first 64 bytes, cut between characters, then ...', async () => {
+  // Typed into the form (a URL that long is refused by servers): 63 bytes, then
+  // a character of two bytes that would end at byte 65, then a megabyte more.
+  const submit = async (kind, text) => {
+    await page.evaluate(`(() => {
+      delete document.body.dataset.state;
+      const form = document.getElementById('pick');
+      form.elements.kind.value = '${kind}';
+      document.getElementById('date-input').value = ${text};
+      form.requestSubmit();
+    })()`);
+    await until(`['month', 'error'].includes(document.body.dataset.state)`, `the form with ${kind}`);
+  };
+  await open('?date=5-540-1-1');
+  const head = `${'2'.repeat(63)}\u00e9`;
+  await submit('gregorian', `'${head}' + 'x'.repeat(1 << 20)`);
+  assert.equal((await shown()).error,
+    `RangeError "${'2'.repeat(63)}"... is not a Gregorian date written year-month-day`);
+  // 64 bytes in all: shown whole.
+  const whole = `${'2'.repeat(62)}\u00e9`;
+  await submit('gregorian', `'${whole}'`);
+  assert.equal((await shown()).error, `RangeError "${whole}" is not a Gregorian date written year-month-day`);
+  // A date text beyond the package's longest is refused, and shown cut too.
+  await submit('zun', `'5'.repeat(1 << 20)`);
+  const { error } = await shown();
+  assert.ok(error.startsWith('RangeError the date text must have at most 4096 characters'), error.slice(0, 300));
+  assert.ok(error.endsWith(`"${'5'.repeat(64)}"...`) && error.length < 200, error.slice(0, 300));
 });
 
 test('Gregorian dates are written in ISO 8601 form, with a sign before year 0 and after year 9999', async () => {

@@ -8,7 +8,8 @@ cycle and Gregorian dates); the JSON cases parse every line and check it
 against the same expected rows. The --format case compares the tool with the
 shared table of dates written by a pattern (ZUN_FORMATS, read by
 zun_fixture of tests/fixture, which PYTHONPATH holds); the readme case runs
-the commands of the README's section (ZUN_README).
+the commands of the README's section (ZUN_README). The io case preloads
+ZUN_IO_SHIM, which makes reads and allocations fail on cue.
 """
 import json
 import os
@@ -16,12 +17,15 @@ import pty
 import re
 import select
 import shlex
+import signal
 import subprocess
 import sys
+import tempfile
 import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL, HEADER, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+TSV_HEADER = b"input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage\n"
 failures = []
 
 
@@ -43,11 +47,22 @@ def fixture(name):
 
 
 def input_lines(data):
-    """The texts that the tool reads from data: one per line, CR before LF dropped."""
-    lines = data.split(b"\n")
+    """The texts that the tool reads from data: one per line, a line ending with
+    LF, CR or CR LF; a UTF-8 byte-order mark at the start skipped."""
+    data = data.removeprefix(b"\xef\xbb\xbf")
+    lines = re.split(rb"\r\n|\r|\n", data)
     if lines and lines[-1] == b"":
         lines.pop()
-    return [l[:-1] if l.endswith(b"\r") else l for l in lines]
+    return lines
+
+
+def converted_row(text, date, day_of_cycle, jdn, gregorian):
+    return b"%s\t%s\t%d\t%d\t%s\tERR_NONE\t\n" % (text, date, day_of_cycle, jdn, gregorian)
+
+
+def refused_row(text, status, message):
+    """A refused input's row: the date columns empty."""
+    return refusal_line(text, status) + message + b"\n"
 
 
 def expected_rows(name):
@@ -95,8 +110,8 @@ def compare_json(texts, objects, rows):
     for text, obj, row in zip(texts, objects, rows):
         where = "JSON for %r" % text
         check(obj.get("input") == text.decode("utf-8", "replace"), where + ": input " + repr(obj.get("input")))
-        if len(row) == 5:
-            _, date, day_of_cycle, jdn, gregorian = row
+        _, date, day_of_cycle, jdn, gregorian, status, message = row
+        if status == "ERR_NONE":
             check(obj.get("status") == "ERR_NONE" and obj.get("code") == 0, where + ": ERR_NONE, code 0")
             check(obj.get("date") == date and obj.get("day_of_cycle") == int(day_of_cycle)
                   and obj.get("jdn") == int(jdn) and obj.get("gregorian") == gregorian,
@@ -106,7 +121,7 @@ def compare_json(texts, objects, rows):
             check("%s-%s-%s-%s" % (c, y, m, d) == date, where + ": fields match the date")
             check("message" not in obj, where + ": no message")
         else:
-            _, status, message = row
+            check(date == day_of_cycle == jdn == gregorian == "", where + ": refused, no date columns")
             check(obj.get("status") == status and obj.get("message") == message,
                   where + ": %s, %r; got %r" % (status, message, obj))
             check("gregorian" not in obj, where + ": no Gregorian date")
@@ -123,7 +138,7 @@ def case_dates():
     rows = expected_rows("dates.expected")
     keep = [i for i, t in enumerate(texts) if b"\0" not in t and b"\r" not in data.split(b"\n")[i]]
     status, out, _ = run(["--"] + [os.fsdecode(texts[i]) for i in keep])
-    want = "input\tdate\tday_of_cycle\tjdn\tgregorian\n" + "".join("\t".join(rows[i]) + "\n" for i in keep)
+    want = TSV_HEADER.decode() + "".join("\t".join(rows[i]) + "\n" for i in keep)
     check(status == 1, "arguments: exit status 1")
     check(out == want.encode("latin-1"), "arguments: output as from standard input")
 
@@ -138,7 +153,7 @@ def case_dates_json():
 def case_json_bytes():
     # Every byte but the line feed in front of a date, all high bytes in one
     # line, quotes, backslashes and control bytes after the day.
-    lines = [bytes([b]) + b"540-1-1" for b in range(1, 256) if b != 0x0A]
+    lines = [bytes([b]) + b"540-1-1" for b in range(1, 256) if b not in (0x0A, 0x0D)]  # not the line ends
     lines += [bytes(range(0x80, 0x100)) + b"-1-1", b'540-1-1"\\"\\\\\x7f\x1b[31m\x08', b"\x00", b"\xff-\xfe-\xfd"]
     status, out, _ = run(["--json"], b"\n".join(lines) + b"\n")
     check(status == 1, "odd bytes: exit status 1")
@@ -159,12 +174,12 @@ def case_json_bytes():
     args = [l for l in lines if b"\0" not in l]
     status, out, _ = run(["--json", "--"] + [os.fsdecode(a) for a in args])
     check(len(parse_json_lines(out)) == len(args) and status == 1, "odd bytes as arguments")
-    # The plain-text form keeps one line per input, with five or three fields.
+    # The plain-text form keeps one line per input, each with the header's seven columns.
     status, out, _ = run([], b"\n".join(lines) + b"\n")
     text_lines = out.split(b"\n")[1:-1]
     check(len(text_lines) == len(lines), "plain text: one line per input")
-    check(all(l.count(b"\t") in (2, 4) and all(0x20 <= c < 0x7F or c == 9 for c in l) for l in text_lines),
-          "plain text: printable ASCII with 3 or 5 fields")
+    check(all(l.count(b"\t") == 6 and all(0x20 <= c < 0x7F or c == 9 for c in l) for l in text_lines),
+          "plain text: printable ASCII with 7 columns")
 
 
 def case_jdn():
@@ -179,11 +194,11 @@ def case_jdn():
     objects = parse_json_lines(out)
     compare_json(texts, objects, rows)
     for obj, row in zip(objects, rows):
-        if len(row) == 3 and row[1].startswith("ERR_"):
+        if row[5].startswith("ERR_") and row[5] != "ERR_NONE":
             # Refused for its Gregorian date, the JDN still has its zun date.
-            check(row[2].startswith(obj.get("date", "?") + ": ") and obj.get("jdn") == int(row[0]),
+            check(row[6].startswith(obj.get("date", "?") + ": ") and obj.get("jdn") == int(row[0]),
                   "--jdn --json %s: zun date and JDN of the refused day" % row[0])
-        if row[1] == "NOT_A_JDN":
+        if row[5] == "NOT_A_JDN":
             check("code" not in obj and "date" not in obj, "--jdn --json %r: no code, no date" % row[0])
 
 
@@ -205,7 +220,7 @@ def case_month():
     check(status == 1, "--month --jdn: exit status 1 for the far JDN")
     check(out.startswith(b"Lakshmi 582, cycle 1: month 12, 30 days; year 582 is long (13 months)\n")
           and b"\n*   20        212136    0  -4713-11-24\n" in out
-          and out.endswith(b"\n\n2035538065\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"),
+          and out.endswith(b"\n\n2035538065\t\t\t\t\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"),
           "--month --jdn 0 2035538065")
 
 
@@ -220,8 +235,9 @@ def text_status(row):
 
 
 def refusal_line(text, status):
-    """The start of the line of a refused input: the input, its status, then a message."""
-    return text + b"\t" + status.encode() + b"\t"
+    """The start of the line of a refused input: the input, empty date columns, its
+    status, then a message."""
+    return text + b"\t\t\t\t\t" + status.encode() + b"\t"
 
 
 def case_format():
@@ -267,9 +283,11 @@ def case_format():
     status, out, _ = run(["--jdn", "--format", "%K-%Y-%-m-%-d %A %i", "2451934", "0", "-32045", "2035538065",
                           "abc"])
     check(status == 1 and out == b"5-540-1-1 Wednesday 2001-01-24\n1-582-12-20 Monday -4713-11-24\n"
-          b"-32045\tERR_CE_RANGE\t1-495-1-17: JDN -32045 is before the first Gregorian date, 1 March -4800 "
-          b"(JDN -32044)\n2035538065\tERR_CYCLE_RANGE\t3301-1-1-1: cycle 3301 is outside -3300 to 3300\n"
-          b"abc\tNOT_A_JDN\tnot an integer JDN from -2147483648 to 2147483647\n", "--jdn --format: %r" % out)
+          + refused_row(b"-32045", "ERR_CE_RANGE", b"1-495-1-17: JDN -32045 is before the first Gregorian date, "
+                        b"1 March -4800 (JDN -32044)")
+          + refused_row(b"2035538065", "ERR_CYCLE_RANGE", b"3301-1-1-1: cycle 3301 is outside -3300 to 3300")
+          + refused_row(b"abc", "NOT_A_JDN", b"not an integer JDN from -2147483648 to 2147483647"),
+          "--jdn --format: %r" % out)
 
     # Standard input in blocks, on one thread and on several: the lines stay
     # those of the inputs, in their order, refusals and odd bytes among them.
@@ -316,14 +334,25 @@ def case_cli():
     status, out, _ = run(["--help"])
     check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out
           and b"status code (ERR_DAY_RANGE, ERR_CE_RANGE, ...)" in out, "--help")
-    for bad in (["--bogus"], ["-x-1-1"], ["--month=5-540-1-1"]):
+    # A flag's value, also an empty one, is a usage error; a date text that
+    # looks like an option gets the hint to put "--" before it.
+    hint = b"put -- before inputs that begin with '-'"
+    for bad, hinted in ((["--bogus"], True), (["-x-1-1"], True), (["--1-2-3"], True), (["-+5-1-1-1"], True),
+                        (["540-1-1", "--json=1"], False), (["540-1-1", "--json="], False),
+                        (["--month=5-540-1-1"], False), (["--line-buffered=", "540-1-1"], False)):
         status, out, err = run(bad)
-        check(status == 2 and out == b"" and err != b"", "%s is a usage error (2), got %d" % (bad, status))
+        check(status == 2 and out == b"" and err != b"" and (hint in err) == hinted,
+              "%s is a usage error (2)%s, got %d, %r" % (bad, " with the hint" if hinted else "", status, err))
+    status, out, _ = run(["--", "--1-2-3", "-+5-1-1-1"])
+    rows = out.split(b"\n")
+    check(len(rows) == 4 and rows[1].startswith(b"--1-2-3\t") and rows[2].startswith(b"-+5-1-1-1\t")
+          and all(r.count(b"\t") == 6 for r in rows[:3]), "after '--' they are inputs: %r" % out)
     status, out, _ = run([], b"")
-    check(status == 0 and out == b"input\tdate\tday_of_cycle\tjdn\tgregorian\n", "no input: the header only")
+    check(status == 0 and out == TSV_HEADER, "no input: the header only")
     status, out, _ = run(["540-1-1", "--", "-5-540-1-1"])
-    check(status == 1 and out.endswith(b"-5-540-1-1\tERR_CE_RANGE\tJDN -3717006 is before the first Gregorian "
-                                       b"date, 1 March -4800 (JDN -32044)\n"), "'--' before a negative cycle")
+    check(status == 1 and out.endswith(refused_row(b"-5-540-1-1", "ERR_CE_RANGE", b"JDN -3717006 is before the "
+                                                   b"first Gregorian date, 1 March -4800 (JDN -32044)")),
+          "'--' before a negative cycle")
     status, _, _ = run(["540-1-1", "5-1-1-1"])
     check(status == 0, "all converted: exit status 0")
     if os.path.exists("/dev/full"):
@@ -350,18 +379,20 @@ def case_blocks():
     # Every block converts: exit status 0.
     good = b"540-1-1\n5-540-1-2\r\n"
     status, out, _ = run(["--threads", "4"], good * 300000)
-    rows = (b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n"
-            b"5-540-1-2\t5-540-1-2\t196495\t2451935\t2001-01-25\n")
+    rows = (converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24")
+            + converted_row(b"5-540-1-2", b"5-540-1-2", 196495, 2451935, b"2001-01-25"))
     check(status == 0 and out == header + rows * 300000, "--threads 4, all converted: exit status 0 (%d)" % status)
-    # A line longer than any buffer, between two dates, and a last line without a line feed.
+    # A line longer than any buffer, between two dates, and a last line without
+    # a line feed: refused, and the next line converted.
     long_text = b"5" * 3_000_000
     status, out, _ = run([], b"540-1-1\n" + long_text + b"\n540-1-2")
-    check(out == header + b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n" + long_text
-          + b"\tERR_SEPARATOR_COUNT\tthe text holds 0 '-'; a date has 2 to 4\n"
-          + b"540-1-2\t5-540-1-2\t196495\t2451935\t2001-01-25\n", "a line of 3000000 bytes")
+    check(status == 1 and out == header + converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24")
+          + refused_row(b"5" * 64, "LINE_TOO_LONG", b"the input holds 3000000 bytes, more than 4096; only its "
+                        b"start is shown")
+          + converted_row(b"540-1-2", b"5-540-1-2", 196495, 2451935, b"2001-01-25"), "a line of 3000000 bytes")
     status, out, _ = run(["--json"], long_text + b"\xff\n")
-    check(out == b'{"input":"' + long_text + b'\\ufffd","status":"ERR_SEPARATOR_COUNT","code":10,'
-          b'"message":"the text holds 0 \'-\'; a date has 2 to 4"}\n', "--json: a line of 3000001 bytes")
+    check(out == b'{"input":"' + b"5" * 64 + b'","status":"LINE_TOO_LONG","message":"the input holds 3000001 '
+          b'bytes, more than 4096; only its start is shown"}\n', "--json: a line of 3000001 bytes")
     if os.path.exists("/dev/full"):
         with open("/dev/full", "wb") as full:
             proc = subprocess.run([TOOL, "--threads", "3"], input=data * copies, stdout=full,
@@ -384,9 +415,9 @@ def read_line(fd, timeout=10):
 def case_line_buffered():
     # Each line comes out before the next input is written: with
     # --line-buffered into a pipe, and by itself into a terminal.
-    want = [b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\n",
-            b"540-1-31\tERR_DAY_RANGE\tday 31 is outside 1 to 30, the days of month 1 of year 540\n"]
-    header = b"input\tdate\tday_of_cycle\tjdn\tgregorian\n"
+    want = [converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24"),
+            refused_row(b"540-1-31", "ERR_DAY_RANGE", b"day 31 is outside 1 to 30, the days of month 1 of year 540")]
+    header = TSV_HEADER
     proc = subprocess.Popen([TOOL, "--line-buffered"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     got = [read_line(proc.stdout.fileno())]
     for text, line in zip([b"540-1-1", b"540-1-31"], want):
@@ -410,9 +441,170 @@ def case_line_buffered():
     os.close(master)
 
 
+def run_file(args, data, **kwargs):
+    """Runs the tool with data in a file as its standard input: each read then
+    brings in as much as the tool asks for, so the blocks end where it says."""
+    with tempfile.TemporaryFile() as f:
+        f.write(data)
+        f.seek(0)
+        proc = subprocess.run([TOOL] + args, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=60, **kwargs)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+READ_BYTES = 1 << 18  # what one read of the tool asks for
+
+
+def case_lines():
+    c1 = converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24")
+    c2 = converted_row(b"540-1-2", b"5-540-1-2", 196495, 2451935, b"2001-01-25")
+    c3 = converted_row(b"540-1-3", b"5-540-1-3", 196496, 2451936, b"2001-01-26")
+    empty = refused_row(b"", "ERR_EMPTY_TEXT", b"the text is empty")
+    # CR, LF and CR LF end lines, in any mix; a byte-order mark is skipped at
+    # the start only. Each from a pipe, from a file and on several threads.
+    cases = [
+        (b"540-1-1\r5-1-1-1", c1 + converted_row(b"5-1-1-1", b"5-1-1-1", 1, 2255441, b"1463-02-01")),
+        (b"540-1-1\r\n\r\n540-1-2\n\r540-1-3\r", c1 + empty + c2 + empty + c3),
+        (b"\xef\xbb\xbf540-1-1\r\n\xef\xbb\xbf540-1-2\n",
+         c1 + refused_row(b"\\xef\\xbb\\xbf540-1-2", "ERR_YEAR_RANGE", b"year 0 is outside 1 to 1689")),
+        (b"\xef\xbb\xbf", b""),
+        (b"\xef\xbb", refused_row(b"\\xef\\xbb", "ERR_SEPARATOR_COUNT", b"the text holds 0 '-'; a date has 2 to 4")),
+    ]
+    for data, rows in cases:
+        for runner, threads in ((run, []), (run_file, []), (run_file, ["--threads", "3"])):
+            status, out, _ = runner(threads, data)
+            check(out == TSV_HEADER + rows, "%r%s: got %r" % (data, threads, out))
+    # A CR LF cut in two by the end of a read, and a CR alone there: one line
+    # end each. The first read ends right after the CR.
+    for after in (b"\n", b""):
+        filler = b"540-1-1\r\n" * ((READ_BYTES - 16) // 9)
+        line = b" " * (READ_BYTES - 1 - len(filler) - 7) + b"540-1-2"
+        data = filler + line + b"\r" + after + b"540-1-3\n"
+        assert data.index(b"\r", len(filler)) == READ_BYTES - 1
+        want = TSV_HEADER + c1 * (len(filler) // 9) + c2.replace(b"540-1-2\t", line + b"\t", 1) + c3
+        for threads in ([], ["--threads", "3"]):
+            status, out, _ = run_file(threads, data)
+            check(status == 0 and out == want, "CR%r at the end of a read%s: status %d" % (after, threads, status))
+
+    # Inputs of up to 4096 bytes are read; a longer one is refused, its start
+    # shown, not cutting a UTF-8 sequence, and the next input converted.
+    at_most = b" " * (4096 - 7) + b"540-1-1"
+    too_long = b" " * (4097 - 7) + b"540-1-1"
+    long_message = b"the input holds %d bytes, more than 4096; only its start is shown"
+    status, out, _ = run([], at_most + b"\n" + too_long + b"\r\n540-1-2")
+    check(status == 1 and out == TSV_HEADER + c1.replace(b"540-1-1\t", at_most + b"\t", 1)
+          + refused_row(b" " * 64, "LINE_TOO_LONG", long_message % 4097) + c2, "4096 and 4097 bytes: %r" % out[:300])
+    status, out, _ = run([os.fsdecode(too_long), "540-1-2"])
+    check(status == 1 and out == TSV_HEADER + refused_row(b" " * 64, "LINE_TOO_LONG", long_message % 4097) + c2,
+          "an argument of 4097 bytes")
+    for text, shown in ((b"\xc3\xa9" * 3000, "\u00e9" * 32), (b"a" + b"\xc3\xa9" * 3000, "a" + "\u00e9" * 31)):
+        for runner in (run, run_file):
+            status, out, _ = runner(["--json"], text + b"\n540-1-1\n")
+            objects = parse_json_lines(out)
+            check(status == 1 and len(objects) == 2 and objects[0] == {
+                "input": shown, "status": "LINE_TOO_LONG", "message": (long_message % len(text)).decode()}
+                and objects[1].get("jdn") == 2451934, "--json, a long line of UTF-8: %r" % out[:300])
+    # With --format and --month, the same row.
+    for args in (["--format", "%Y"], ["--month"]):
+        status, out, _ = run(args, too_long + b"\n")
+        check(status == 1 and out == refused_row(b" " * 64, "LINE_TOO_LONG", long_message % 4097),
+              "%s: a line too long: %r" % (args, out))
+
+
+def endless_dates():
+    return subprocess.Popen(["yes", "540-1-1"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+
+def case_io():
+    # A closed pipe, whether the caller ignores SIGPIPE or not: the tool stops
+    # at once, says nothing, and exits with 2. Its input never ends.
+    for ignore in (False, True):
+        for threads in (["--threads", "1"], ["--threads", "3"]):
+            source = endless_dates()
+            preexec = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignore else None
+            proc = subprocess.Popen([TOOL] + threads, stdin=source.stdout, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, preexec_fn=preexec)
+            source.stdout.close()
+            proc.stdout.read(100000)
+            proc.stdout.close()
+            try:
+                status = proc.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                status = "no end"
+            source.kill()
+            source.wait()
+            check(status == 2 and proc.stderr.read() == b"",
+                  "closed pipe (SIGPIPE %s)%s: status %r, quietly" % ("ignored" if ignore else "default",
+                                                                      threads, status))
+            proc.stderr.close()
+    # A full device: at the first failed write, a message and 2, also with
+    # an endless input.
+    if os.path.exists("/dev/full"):
+        for threads in (["--threads", "1"], ["--threads", "3"]):
+            source = endless_dates()
+            with open("/dev/full", "wb") as full:
+                proc = subprocess.Popen([TOOL] + threads, stdin=source.stdout, stdout=full,
+                                        stderr=subprocess.PIPE)
+            source.stdout.close()
+            try:
+                _, err = proc.communicate(timeout=20)
+                status = proc.returncode
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                status, err = "no end", b""
+            source.kill()
+            source.wait()
+            check(status == 2 and err == b"zun-convert: cannot write the output: No space left on device\n",
+                  "endless input into a full device%s: status %r, %r" % (threads, status, err))
+    # Input that cannot be read: a directory, a closed descriptor.
+    directory = os.open(HERE, os.O_RDONLY)
+    proc = subprocess.run([TOOL], stdin=directory, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    os.close(directory)
+    check(proc.returncode == 2 and proc.stderr == b"zun-convert: cannot read the input: Is a directory\n",
+          "a directory as input: %d, %r" % (proc.returncode, proc.stderr))
+    proc = subprocess.run([TOOL], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          preexec_fn=lambda: os.close(0), timeout=60)
+    check(proc.returncode == 2 and proc.stderr == b"zun-convert: cannot read the input: Bad file descriptor\n",
+          "a closed input: %d, %r" % (proc.returncode, proc.stderr))
+
+    if "ASAN_OPTIONS" in os.environ or not os.environ.get("ZUN_IO_SHIM"):
+        print("skipped: the preloaded reads and allocations (not under a sanitizer's own allocator)")
+        return
+
+    def shimmed(args, data, **settings):
+        env = dict(os.environ, LD_PRELOAD=os.environ["ZUN_IO_SHIM"], **settings)
+        return run_file(args, data, env=env)
+
+    # A read that fails part-way: the lines read before it convert, the line
+    # it cuts does not, and the run ends with the error's name and 2.
+    data = fixture("dates.txt")
+    for cut in (1, 100, len(data) - 1):
+        status, out, err = shimmed([], data, ZUN_SHIM_READ_BYTES=str(cut))
+        whole = data[:data.rindex(b"\n", 0, cut) + 1] if b"\n" in data[:cut] else b""
+        _, want, _ = run([], whole)
+        check(status == 2 and err == b"zun-convert: cannot read the input: Input/output error\n" and out == want,
+              "a read error after %d bytes: status %d, %r, %d bytes out (%d expected)" % (cut, status, err,
+                                                                                         len(out), len(want)))
+    many = data * (1 + (4 << 20) // len(data))
+    _, full_out, _ = run(["--threads", "3"], many)
+    status, out, err = shimmed(["--threads", "3"], many, ZUN_SHIM_READ_BYTES=str(3 << 20))
+    check(status == 2 and b"Input/output error" in err and full_out.startswith(out) and out.endswith(b"\n")
+          and len(out) > len(full_out) // 2, "--threads 3, a read error after 3 MiB: status %d" % status)
+    # Memory: a line of 20 MB with no allocation above 2 MB is refused and the
+    # next converted; an allocation that fails is a message and 2, no abort.
+    status, out, err = shimmed([], b"540-1-1\n" + b"7" * 20_000_000 + b"\n540-1-2\n", ZUN_SHIM_MALLOC_MAX="2000000")
+    check(status == 1 and out == TSV_HEADER + converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24")
+          + refused_row(b"7" * 64, "LINE_TOO_LONG", b"the input holds 20000000 bytes, more than 4096; only its "
+                        b"start is shown") + converted_row(b"540-1-2", b"5-540-1-2", 196495, 2451935, b"2001-01-25"),
+          "a line of 20 MB in 2 MB allocations: status %d, %r" % (status, err))
+    status, out, err = shimmed(["540-1-1"], b"", ZUN_SHIM_MALLOC_MAX="100000")
+    check(status == 2 and err == b"zun-convert: out of memory\n", "no memory: status %d, %r" % (status, err))
+
+
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
          "jdn": case_jdn, "month": case_month, "format": case_format, "readme": case_readme, "cli": case_cli, "blocks": case_blocks,
-         "line_buffered": case_line_buffered}
+         "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io}
 CASES[CASE]()
 if failures:
     print("%d check(s) failed" % len(failures))
