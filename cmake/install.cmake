@@ -14,6 +14,13 @@ install(TARGETS zun EXPORT zunTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+# zun.dll's export list beside it: a user of MSVC makes the import library
+# from it (lib /def:zun.def /machine:x64 /out:zun.lib); MinGW's libzun.dll.a
+# is installed with the archives.
+if(WIN32 AND BUILD_SHARED_LIBS)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/interface/zun.def DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT development)
+endif()
 # Every public header: zun.h and the C++ layer beside it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   COMPONENT development FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")

@@ -18,3 +18,23 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --parallel 4 RESU
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building the Windows build in ${BINARY_DIR} failed")
 endif()
+
+# Installed, the DLL has its export list beside it (an MSVC user's import
+# library is made from it) and MinGW's import library with the archives.
+set(prefix ${BINARY_DIR}/install-check)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} RESULT_VARIABLE rc
+                OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "installing the Windows build into ${prefix} failed")
+endif()
+foreach(file bin/zun.dll bin/zun.def lib/libzun.dll.a include/zun.h)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "the Windows install lacks ${file}")
+  endif()
+endforeach()
+file(READ ${prefix}/bin/zun.def installed_def)
+file(READ ${SOURCE_DIR}/src/interface/zun.def source_def)
+if(NOT installed_def STREQUAL source_def)
+  message(FATAL_ERROR "the installed zun.def is not src/interface/zun.def")
+endif()

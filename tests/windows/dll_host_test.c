@@ -5,11 +5,15 @@
  * threads, unloads the DLL and loads it again, and checks that nothing a call
  * can see has changed. Exits 0 when every check holds.
  *
- * zun.h is included for the record and the status codes only: the program
- * does not link the import library, so the DLL is loaded by this code alone.
+ * It also reads the DLL's version resource and compares it with zun.h's.
+ *
+ * zun.h is included for the record, the status codes and the version only:
+ * the program does not link the import library, so the DLL is loaded by this
+ * code alone.
  */
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 #include "zun.h"
@@ -364,6 +368,71 @@ static int run_threads(const zun_api *api) {
     return failures;
 }
 
+/* The DLL's version resource: the fixed file and product versions, and the
+ * FileVersion text, are zun.h's ZUN_VERSION_* (read from the file on disk,
+ * as the file's properties show it). */
+static int check_version_resource(HMODULE dll) {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(dll, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        printf("FAIL GetModuleFileName: error %lu\n", (unsigned long)GetLastError());
+        return 1;
+    }
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    static char info[4096];
+    if (size == 0 || size > sizeof info || !GetFileVersionInfoA(path, 0, size, info)) {
+        printf("FAIL %s has no version resource (size %lu, error %lu)\n", path, (unsigned long)size,
+               (unsigned long)GetLastError());
+        return 1;
+    }
+    int failures = 0;
+    VS_FIXEDFILEINFO *fixed = NULL;
+    UINT fixed_size = 0;
+    const DWORD want_ms = ((DWORD)ZUN_VERSION_MAJOR << 16) | ZUN_VERSION_MINOR;
+    const DWORD want_ls = (DWORD)ZUN_VERSION_PATCH << 16;
+    if (!VerQueryValueA(info, "\\", (LPVOID *)&fixed, &fixed_size) || fixed_size < sizeof *fixed ||
+        fixed->dwSignature != 0xFEEF04BDu) {
+        printf("FAIL the version resource has no fixed file information\n");
+        return 1;
+    }
+    if (fixed->dwFileVersionMS != want_ms || fixed->dwFileVersionLS != want_ls ||
+        fixed->dwProductVersionMS != want_ms || fixed->dwProductVersionLS != want_ls) {
+        printf(
+            "FAIL version resource %lu.%lu.%lu.%lu (product %lu.%lu.%lu.%lu), expected "
+            "%d.%d.%d.0\n",
+            (unsigned long)HIWORD(fixed->dwFileVersionMS),
+            (unsigned long)LOWORD(fixed->dwFileVersionMS),
+            (unsigned long)HIWORD(fixed->dwFileVersionLS),
+            (unsigned long)LOWORD(fixed->dwFileVersionLS),
+            (unsigned long)HIWORD(fixed->dwProductVersionMS),
+            (unsigned long)LOWORD(fixed->dwProductVersionMS),
+            (unsigned long)HIWORD(fixed->dwProductVersionLS),
+            (unsigned long)LOWORD(fixed->dwProductVersionLS), ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR,
+            ZUN_VERSION_PATCH);
+        ++failures;
+    }
+    if (fixed->dwFileType != VFT_DLL) {
+        printf("FAIL the version resource's file type is %lu, not a DLL\n",
+               (unsigned long)fixed->dwFileType);
+        ++failures;
+    }
+    char want_text[32];
+    snprintf(want_text, sizeof want_text, "%d.%d.%d", ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR,
+             ZUN_VERSION_PATCH);
+    const char *text = NULL;
+    UINT text_size = 0;
+    if (!VerQueryValueA(info, "\\StringFileInfo\\040904B0\\FileVersion", (LPVOID *)&text,
+                        &text_size) ||
+        text == NULL || strcmp(text, want_text) != 0) {
+        printf("FAIL FileVersion text \"%s\", expected \"%s\"\n", text ? text : "(none)",
+               want_text);
+        ++failures;
+    }
+    printf("version resource: %s\n", failures == 0 ? want_text : "wrong");
+    return failures;
+}
+
 /* One life of the DLL: load, check alone and on threads, unload. */
 static int load_check_unload(int round) {
     int failures = 0;
@@ -374,6 +443,9 @@ static int load_check_unload(int round) {
     }
     const int before = failures;
     failures += check_all(&api); /* the first calls after the load */
+    if (round == 1) {
+        failures += check_version_resource(dll);
+    }
     failures += run_threads(&api);
     failures += check_all(&api);
     if (!FreeLibrary(dll)) {

@@ -1,0 +1,98 @@
+# Debian packages made by CPack from the install components, in the build
+# tree: `cpack -G DEB` there makes
+#   libzun1      (runtime)      libzun.so.1 with its shlibs file and ldconfig trigger
+#   libzun-dev   (development)  the headers, libzun.so, the CMake and pkg-config files
+#   zun-tools    (tools)        zun-convert
+#   zun-sqlite   (sqlite)       the SQLite extension
+# Each package gets its copyright file and changelog from cmake/debian_docs.cmake,
+# run on the staged files before they are packed.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zun)
+set(CPACK_PACKAGE_VENDOR "The zun developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Each package's synopsis is the first line of its own description below: no
+# summary common to all of them is put before it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+set(CPACK_PACKAGE_CONTACT "The zun developers <developers@zun.invalid>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# The dependencies on system libraries come from dpkg-shlibdeps; it finds
+# libzun.so.1 in the runtime component's staged files, and the dependency on
+# libzun1 follows from the component dependencies below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux/runtime/usr/${CMAKE_INSTALL_LIBDIR})
+# The shlibs file of libzun1 (libzun 1 libzun1 (>= version)); CPack makes it
+# for every package, and only libzun1 holds a library with a SONAME (cpack
+# warns that the SQLite module has none, as a loadable module should).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# CPack would call ldconfig from postinst and postrm of every package with a
+# shared object under /usr/lib; libzun1 declares the ldconfig trigger instead,
+# and both packages bring scripts of their own, which leave it to the trigger.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(zun_debian_scripts ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_docs.cmake)
+# Read by debian_docs.cmake.
+set(CPACK_ZUN_DEBIAN_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_ZUN_DEBIAN_CHANGELOG_DATE "Thu, 24 Dec 2026 00:00:00 +0000")
+
+set(zun_components runtime development)
+get_target_property(zun_abi_version zun SOVERSION)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzun${zun_abi_version})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers ${zun_debian_scripts})
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "library for dates of the zun calendar
+The zun calendar as a small C library: dates of the zun calendar turned
+into Julian Day Numbers and back, into proleptic Gregorian dates, and read
+from text.
+.
+This package holds the shared library.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libzun-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "library for dates of the zun calendar: development files
+The zun calendar as a small C library: dates of the zun calendar turned
+into Julian Day Numbers and back, into proleptic Gregorian dates, and read
+from text.
+.
+This package holds the C header zun.h, the C++ layer zun.hpp, the
+header-only helpers zun_gregorian.h and zun_format.h, the link to the
+shared library, the CMake package (find_package(zun)) and zun.pc for
+pkg-config.")
+
+if(TARGET zun-convert)
+  list(APPEND zun_components tools)
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME zun-tools)
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+  set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
+  set(CPACK_COMPONENT_TOOLS_DESCRIPTION "command-line converter of dates of the zun calendar
+zun-convert converts dates of the zun calendar, Julian Day Numbers and
+date texts into one another and into proleptic Gregorian dates, one per
+argument or one per line of its input, as text, tab-separated values or
+JSON.")
+endif()
+
+if(TARGET zun_sqlite)
+  list(APPEND zun_components sqlite)
+  set(CPACK_DEBIAN_SQLITE_PACKAGE_NAME zun-sqlite)
+  set(CPACK_DEBIAN_SQLITE_PACKAGE_SECTION database)
+  set(CPACK_COMPONENT_SQLITE_DEPENDS runtime)
+  set(CPACK_DEBIAN_SQLITE_PACKAGE_CONTROL_EXTRA ${zun_debian_scripts})
+  set(CPACK_COMPONENT_SQLITE_DESCRIPTION "SQLite extension for dates of the zun calendar
+A loadable extension of SQLite with SQL functions for dates of the zun
+calendar: conversions to and from Julian Day Numbers and Gregorian dates,
+the reading of date texts and the writing of dates by a pattern. It is
+loaded from /usr/${CMAKE_INSTALL_LIBDIR}/zun/zun_sqlite.")
+endif()
+set(CPACK_COMPONENTS_ALL ${zun_components})
+
+include(CPack)
