@@ -1,43 +1,47 @@
 // The tarball that npm pack made, as a user gets it: installed offline into a
 // scratch folder and imported by name, with the examples of the package's
 // README and of the project's (ZUN_README) run there as shown. Also reads the
-// import and export sections of the installed zun.wasm.
+// import and export sections of the installed zun.wasm, and checks that npm
+// pack refuses the source folder, which lacks zun.wasm.
 // Run by CTest (js_tarball) with ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM,
 // ZUN_JS_WASM (the module that the wasm sub-build linked) and ZUN_README.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { installTarball, npmEnv } from './install.js';
 
 for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM', 'ZUN_README']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
-const scratch = process.env.ZUN_JS_SCRATCH;
+const scratch = installTarball({ tarball: process.env.ZUN_JS_TARBALL, scratch: process.env.ZUN_JS_SCRATCH, npm: process.env.ZUN_NPM });
 const installed = join(scratch, 'node_modules', 'zun');
 
-// A fresh consumer, with npm's cache inside it.
-rmSync(scratch, { recursive: true, force: true });
-mkdirSync(scratch, { recursive: true });
-writeFileSync(join(scratch, 'package.json'), JSON.stringify({ name: 'zun-consumer', private: true, type: 'module' }));
-const env = {
-  ...process.env,
-  npm_config_cache: join(scratch, '.npm-cache'),
-  npm_config_update_notifier: 'false',
-  npm_config_fund: 'false',
-  npm_config_audit: 'false',
-};
-execFileSync(process.env.ZUN_NPM, ['install', '--offline', '--no-save', process.env.ZUN_JS_TARBALL],
-  { cwd: scratch, env, stdio: ['ignore', 'inherit', 'inherit'] });
-
 test('the tarball installs offline with the module, the types and zun.wasm', () => {
-  assert.deepEqual(readdirSync(installed).sort(), ['README.md', 'index.d.ts', 'index.js', 'package.json', 'zun.wasm']);
+  assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'zun.wasm']);
   const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
   assert.equal(manifest.name, 'zun');
   assert.equal(manifest.type, 'module');
   assert.equal(manifest.exports['.'].types, './index.d.ts');
   assert.equal(manifest.dependencies, undefined, 'the package needs nothing else at run time');
   assert.deepEqual(readFileSync(join(installed, 'zun.wasm')), readFileSync(process.env.ZUN_JS_WASM));
+  assert.equal(manifest.license, 'MIT');
+  assert.match(readFileSync(join(installed, 'LICENSE'), 'utf8'), /^MIT License/);
+});
+
+test('npm pack refuses the source folder, which has no zun.wasm, and says to build with CMake', () => {
+  // The package's files as the source tree holds them, without zun.wasm.
+  const source = join(scratch, 'source');
+  mkdirSync(source);
+  const js = join(dirname(fileURLToPath(import.meta.url)), '..');
+  for (const name of ['package.json', 'index.js', 'index.d.ts', 'README.md']) copyFileSync(join(js, name), join(source, name));
+  const pack = spawnSync(process.env.ZUN_NPM, ['pack', '--offline', '--pack-destination', source],
+    { cwd: source, env: npmEnv(scratch), encoding: 'utf8' });
+  assert.notEqual(pack.status, 0, 'npm pack succeeded without zun.wasm');
+  assert.match(pack.stderr, /zun\.wasm is missing beside index\.js.*Build with CMake.*build\/js\/package\//);
+  assert.deepEqual(readdirSync(source).filter((name) => name.endsWith('.tgz')), []);
 });
 
 test('a consumer imports the package by name and calls it synchronously', () => {

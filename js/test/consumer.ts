@@ -1,0 +1,36 @@
+// A strict TypeScript consumer of the installed package: every export of
+// index.d.ts, used as a user would. Type-checked only (tsc --noEmit --strict).
+import {
+  bounds, format, formatErrors, fromGregorian, fromJdn, isLongYear, MAX_TEXT_LENGTH, monthLength, parse,
+  quoteText, status, toGregorian, toJdn, ZunError,
+} from 'zun';
+import type { GregorianDate, ZunDate, ZunFormatErrorName, ZunStatusName } from 'zun';
+
+const date: ZunDate = parse('5-540-1-1');
+const jdn: number = toJdn(date);
+const back: ZunDate = fromJdn(jdn);
+const gregorian: GregorianDate = toGregorian(back);
+const again: ZunDate = fromGregorian({ year: gregorian.year, month: gregorian.month, day: gregorian.day });
+const days: number = monthLength({ year: again.year, month: 13 });
+const long: boolean = isLongYear(again.year);
+const text: string = format(again, '%-d %B %Y');
+
+const dayRange: number = status.ERR_DAY_RANGE;
+const directive: number = formatErrors.ERR_PATTERN_DIRECTIVE;
+const lastJdn: number = bounds.MAX_JDN;
+const cycles: number = bounds.MAX_CYCLE;
+
+function describe(error: unknown): string {
+  if (!(error instanceof ZunError)) throw error;
+  const code: ZunStatusName | ZunFormatErrorName | 'ERR_UNKNOWN' = error.code;
+  const number: number = error.status;
+  return `${code} (${number}): ${error.message}`;
+}
+
+try {
+  parse('x'.repeat(MAX_TEXT_LENGTH));
+} catch (error) {
+  console.log(quoteText('x'.repeat(MAX_TEXT_LENGTH)), describe(error));
+}
+const made: ZunError = new ZunError(dayRange, { cause: new Error('day 31') });
+console.log(days, long, text, directive, lastJdn, cycles, describe(made));
