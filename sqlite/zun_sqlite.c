@@ -25,6 +25,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "../tools/shared/zun_iso_date.h"
 #include "zun.h"
 #include "zun_format.h"
 #include "zun_gregorian.h"
@@ -304,62 +305,9 @@ static void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn) {
 
 /* ---- Gregorian dates ---------------------------------------------------- */
 
-/* ISO 8601 years: 0 to 9999 as four digits; outside, a sign and at least four. */
-#define ISO_YEAR_DIGITS 4
+/* ISO 8601 writes years 0 to 9999 as four digits, others with a sign. The
+ * reader of ISO dates (zun_read_iso_date) is shared with zun-convert. */
 #define ISO_PLAIN_YEAR_MAX 9999
-
-/* Year magnitudes above this are out of the library's range by far; reading
- * stops growing there, so the year stays within those whose JDN
- * zun_gregorian_to_jdn computes exactly. */
-#define YEAR_MAGNITUDE_CAP 100000000
-typedef char year_magnitude_cap_fits[YEAR_MAGNITUDE_CAP < ZUN_GREGORIAN_MAX_YEAR ? 1 : -1];
-
-#define GREGORIAN_MONTHS 12
-
-/* Reads exactly `count` digits at *p into *value and moves *p past them;
- * yields 0 when a byte there is not a digit. */
-static int read_fixed_digits(const char **p, int count, int *value) {
-    int v = 0;
-    for (int i = 0; i < count; ++i) {
-        const char c = (*p)[i];
-        if (c < '0' || c > '9') return 0;
-        v = v * 10 + (c - '0');
-    }
-    *value = v;
-    *p += count;
-    return 1;
-}
-
-/*
- * Reads an ISO 8601 calendar date, strictly: YYYY-MM-DD with four year digits,
- * or a '+' or '-' and at least four year digits; the month 01 to 12 and the day
- * within the month, two digits each, and nothing before or after. Yields 1 and
- * the date, or 0.
- */
-static int read_iso_date(const char *text, int64_t *year, int *month, int *day) {
-    const char *p = text;
-    int negative = 0;
-    int is_signed = 0;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        is_signed = 1;
-        ++p;
-    }
-    int64_t magnitude = 0; /* [0, YEAR_MAGNITUDE_CAP] */
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
-        magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > YEAR_MAGNITUDE_CAP) magnitude = YEAR_MAGNITUDE_CAP;
-    }
-    if (is_signed ? digits < ISO_YEAR_DIGITS : digits != ISO_YEAR_DIGITS) return 0;
-    if (*p++ != '-' || !read_fixed_digits(&p, 2, month)) return 0;
-    if (*p++ != '-' || !read_fixed_digits(&p, 2, day)) return 0;
-    if (*p != '\0') return 0;
-    *year = negative ? -magnitude : magnitude;
-    if (*month < 1 || *month > GREGORIAN_MONTHS) return 0;
-    if (*day < 1 || *day > zun_gregorian_month_length(*year, *month)) return 0;
-    return 1;
-}
 
 /* ---- The SQL functions -------------------------------------------------- */
 
@@ -423,8 +371,8 @@ static void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **ar
     char *copy = NULL;
     const enum read_outcome outcome = read_text(argv[0], &text, &copy);
     int64_t year = 0;
-    int month = 0, day = 0;
-    const int read = outcome == READ_OK && read_iso_date(text, &year, &month, &day);
+    int32_t month = 0, day = 0;
+    const int read = outcome == READ_OK && zun_read_iso_date(text, &year, &month, &day);
     sqlite3_free(copy);
     if (!read) {
         result_unread(ctx, outcome);

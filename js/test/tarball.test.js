@@ -1,10 +1,12 @@
 // The tarball that npm pack made, as a user gets it: installed offline into a
 // scratch folder and imported by name, with the examples of the package's
-// README and of the project's (ZUN_README) run there as shown. Also reads the
-// import and export sections of the installed zun.wasm, and checks that npm
-// pack refuses the source folder, which lacks zun.wasm.
+// README, of the project's (ZUN_README) and of docs/javascript.md (ZUN_DOCS_JS)
+// run there as shown. Also reads the import and export sections of the
+// installed zun.wasm, and checks that npm pack refuses the source folder,
+// which lacks zun.wasm.
 // Run by CTest (js_tarball) with ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM,
-// ZUN_JS_WASM (the module that the wasm sub-build linked) and ZUN_README.
+// ZUN_JS_WASM (the module that the wasm sub-build linked), ZUN_README and
+// ZUN_DOCS_JS.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
@@ -13,7 +15,7 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { installTarball, npmEnv } from './install.js';
 
-for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM', 'ZUN_README']) {
+for (const name of ['ZUN_JS_TARBALL', 'ZUN_JS_SCRATCH', 'ZUN_NPM', 'ZUN_JS_WASM', 'ZUN_README', 'ZUN_DOCS_JS']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 const scratch = installTarball({ tarball: process.env.ZUN_JS_TARBALL, scratch: process.env.ZUN_JS_SCRATCH, npm: process.env.ZUN_NPM });
@@ -55,26 +57,44 @@ test('a consumer imports the package by name and calls it synchronously', () => 
   assert.deepEqual(JSON.parse(output), { jdn: 2451934, gregorian: { year: 2001, month: 1, day: 24 }, refused: 'ERR_DAY_RANGE' });
 });
 
-// The ```js block of a README (of its section `title`, if given), run as a
-// module in the consumer: each console.log line prints what its comment shows.
-function runExample(readme, title) {
-  let text = readFileSync(readme, 'utf8');
-  if (title) {
-    const start = text.indexOf(`\n## ${title}\n`);
-    assert.ok(start >= 0, `${readme}: no section ${title}`);
-    text = text.slice(start, text.indexOf('\n## ', start + 1));
-  }
-  const block = /^```js\n(.*?)^```$/ms.exec(text)?.[1];
-  assert.ok(block, `${readme}: no js block`);
-  const shown = [...block.matchAll(/^console\.log\(.*\); *\/\/ (.*)$/gm)].map(([, comment]) => comment);
-  assert.ok(shown.some((line) => /Astarte/.test(line)), `${readme}: the example writes a date with its month's name`);
+// Runs a ```js block as a module in the consumer: each console.log line
+// prints what the comment at its end shows.
+function runBlock(page, line, block) {
+  const shown = [...block.matchAll(/^\s*console\.log\(.*\); *\/\/ (.*)$/gm)].map(([, comment]) => comment);
+  assert.ok(shown.length > 0, `${page}:${line}: the example shows no output`);
   const output = execFileSync(process.execPath, ['--input-type=module', '-e', block], { cwd: scratch, encoding: 'utf8' });
-  assert.deepEqual(output.split('\n').slice(0, -1), shown);
+  assert.deepEqual(output.split('\n').slice(0, -1), shown, `${page}:${line}: the example prints another output`);
+  return shown;
 }
 
-test("the package's README example prints what it shows", () => runExample(join(installed, 'README.md')));
+// The blocks of a page marked <!-- node --> on the line before the fence, with
+// the line of each fence; there must be one at least, and each a ```js block.
+function markedBlocks(page) {
+  const text = readFileSync(page, 'utf8');
+  const blocks = [...text.matchAll(/^<!-- node -->\n```(\w*)\n(.*?)^```$/gms)].map((match) => ({
+    line: text.slice(0, match.index).split('\n').length + 1,
+    language: match[1],
+    block: match[2],
+  }));
+  assert.ok(blocks.length > 0, `${page}: no block marked <!-- node -->`);
+  for (const { line, language } of blocks) assert.equal(language, 'js', `${page}:${line}: a node block is a js block`);
+  return blocks;
+}
 
-test("the project README's JavaScript example prints what it shows", () => runExample(process.env.ZUN_README, 'From JavaScript'));
+test("the package's README example prints what it shows", () => {
+  const readme = join(installed, 'README.md');
+  const block = /^```js\n(.*?)^```$/ms.exec(readFileSync(readme, 'utf8'))?.[1];
+  assert.ok(block, `${readme}: no js block`);
+  const shown = runBlock(readme, 'its js block', block);
+  assert.ok(shown.some((line) => /Astarte/.test(line)), `${readme}: the example writes a date with its month's name`);
+});
+
+for (const name of ['ZUN_README', 'ZUN_DOCS_JS']) {
+  test(`every JavaScript example of ${name} prints what it shows`, () => {
+    const page = process.env[name];
+    for (const { line, block } of markedBlocks(page)) runBlock(page, line, block);
+  });
+}
 
 // The import and export sections of a WebAssembly binary.
 function wasmInterface(bytes) {

@@ -28,12 +28,23 @@ SELECT count(*) AS remote_count, string_agg(format('%s %s %s', id, arrival, nigh
 -- server's estimates show that its index sorts cheaper than this server).
 \c :regress_db - :local_host :local_port
 SET client_min_messages = warning;
+-- docs/postgres.md shows the lines between the markers, as this file's
+-- expected output holds them: the plan's lines without a table around them.
+\pset format unaligned
+\pset tuples_only on
+-- example begin foreign
 CREATE EXTENSION zun;
 CREATE EXTENSION postgres_fdw;
 CREATE SERVER remote FOREIGN DATA WRAPPER postgres_fdw
     OPTIONS (host :'remote_host', port :'remote_port', dbname 'zun_remote', extensions 'zun', use_remote_estimate 'true');
 CREATE USER MAPPING FOR CURRENT_USER SERVER remote;
 IMPORT FOREIGN SCHEMA public LIMIT TO (stays) FROM SERVER remote INTO public;
+EXPLAIN (VERBOSE, COSTS OFF)
+SELECT id, arrival FROM stays
+ WHERE arrival >= '5-540-6-1' AND zun_month(arrival) <> 13 ORDER BY arrival;
+-- example end foreign
+\pset format aligned
+\pset tuples_only off
 EXPLAIN (VERBOSE, COSTS OFF) :query;
 SELECT :remote_count > 0 AS found, count(*) = :remote_count AS same_count,
        string_agg(format('%s %s %s', id, arrival, nights), '; ') = :'remote_rows' AS same_rows

@@ -1,74 +1,77 @@
-"""Runs the Python examples of the README against the installed package.
+"""Runs the Python examples of markdown pages against the installed package.
 
-Usage: readme_example.py [README]   (default: the project's README.md)
+Usage: readme_example.py PAGE.md...
 
-In the section "## From Python", each ```pycon block runs as a doctest (one
-namespace for the section), and each command of a ```console block that runs
-"python -m zun" (any interpreter path) runs with this interpreter, its output
-compared line by line with the lines below it. Nothing else of the section is
-run here: the package's tests install it as the section shows.
+Every fenced block marked by a line "<!-- doctest -->" right before its
+opening fence runs: a ```pycon block as a doctest (the blocks of one page
+share one namespace, in their order), a ```console block command by command,
+each "$ ... -m zun ..." (any interpreter path) with this interpreter, its
+output compared with the lines below it. Each page must hold at least one
+such block. Nothing else of a page is run here: the package's tests install
+it as the pages show.
 """
 
 from __future__ import annotations
 
 import doctest
-import os
 import re
 import shlex
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-README = os.path.join(os.path.dirname(os.path.dirname(HERE)), "README.md")
+MARKED = re.compile(r"^<!-- doctest -->\n```(\w*)\n(.*?)^```$", re.M | re.S)
 
 
-def section(text: str, title: str) -> str:
-    found = re.search(r"^" + re.escape(title) + r"\n(.*?)(?=^## |\Z)", text, re.M | re.S)
-    if not found:
-        raise SystemExit(f"no section {title!r}")
-    return found.group(1)
-
-
-def blocks(text: str, kind: str) -> list[str]:
-    return re.findall(r"^```" + kind + r"\n(.*?)^```$", text, re.M | re.S)
-
-
-def run_pycon(examples: list[str]) -> int:
+def run_pycon(page: str, examples: list[tuple[int, str]]) -> int:
     parser = doctest.DocTestParser()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
     namespace: dict[str, object] = {}
-    for number, source in enumerate(examples, 1):
-        test = parser.get_doctest(source, namespace, f"pycon block {number}", README, 0)
-        runner.run(test)
+    for line, source in examples:
+        test = parser.get_doctest(source, namespace, f"the pycon block of line {line}", page, line)
+        runner.run(test, clear_globs=False)
         namespace = test.globs
     return runner.summarize(verbose=False).failed
 
 
-def run_console(block: str) -> int:
+def run_console(page: str, block: str) -> int:
     failed = 0
     for command, expected in re.findall(r"^\$ (.*)\n((?:(?!\$ ).*\n)*)", block, re.M):
         words = shlex.split(command)
         if words[1:3] != ["-m", "zun"]:
+            print(f"{page}: $ {command}\n  is no python -m zun command, which this test runs")
+            failed += 1
             continue
         got = subprocess.run([sys.executable, *words[1:]], stdout=subprocess.PIPE,
                              timeout=60).stdout.decode()
         if got != expected:
-            print(f"$ {command}\nexpected:\n{expected}got:\n{got}")
+            print(f"{page}: $ {command}\nexpected:\n{expected}got:\n{got}")
             failed += 1
     return failed
 
 
-def main() -> int:
-    path = sys.argv[1] if len(sys.argv) > 1 else README
-    with open(path, encoding="utf-8") as f:
-        text = section(f.read(), "## From Python")
-    pycon = blocks(text, "pycon")
-    consoles = [b for b in blocks(text, "console") if re.search(r"^\$ \S+ -m zun", b, re.M)]
-    if not pycon or not consoles:
-        print(f"{path}: the section shows no pycon block, or no python -m zun command")
+def run_page(page: str) -> int:
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    # (language, line of the block's first line, counted from 0, the block)
+    marked = [(m[1], text.count("\n", 0, m.start(2)), m[2]) for m in MARKED.finditer(text)]
+    pycon = [(line, block) for language, line, block in marked if language == "pycon"]
+    consoles = [block for language, _, block in marked if language == "console"]
+    others = sorted({language for language, _, _ in marked} - {"pycon", "console"})
+    if not marked:
+        print(f"{page}: no block marked <!-- doctest -->")
         return 1
-    failed = run_pycon(pycon) + sum(run_console(block) for block in consoles)
-    print(f"{len(pycon)} pycon and {len(consoles)} console blocks, {failed} failed")
+    if others:
+        print(f"{page}: a doctest block is a pycon or console block, not {', '.join(others)}")
+        return 1
+    failed = run_pycon(page, pycon) + sum(run_console(page, block) for block in consoles)
+    print(f"{page}: {len(pycon)} pycon and {len(consoles)} console blocks, {failed} failed")
+    return failed
+
+
+def main() -> int:
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    failed = sum(run_page(page) for page in sys.argv[1:])
     return 1 if failed else 0
 
 

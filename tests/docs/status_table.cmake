@@ -1,5 +1,5 @@
-# The README's table of status codes names the codes of zun.h's status list,
-# with the same values, in the same order. Inputs: HEADER, README.
+# The status table of docs/c.md names the codes of zun.h's status list,
+# with the same values, in the same order. Inputs: HEADER, PAGE.
 cmake_minimum_required(VERSION 3.20)
 
 # The list's lines end in a backslash, so read them out of the whole text.
@@ -11,7 +11,7 @@ foreach(entry ${list_entries})
   list(APPEND header_codes "${code}")
 endforeach()
 
-file(STRINGS ${README} table_lines REGEX "^\\| [0-9]+ \\| `ERR_[A-Z0-9_]+` \\|")
+file(STRINGS ${PAGE} table_lines REGEX "^\\| [0-9]+ \\| `ERR_[A-Z0-9_]+` \\|")
 set(readme_codes)
 foreach(line ${table_lines})
   string(REGEX REPLACE "^\\| ([0-9]+) \\| `(ERR_[A-Z0-9_]+)` \\|.*$" "\\1 \\2" code "${line}")
@@ -23,7 +23,7 @@ if(count LESS 2)
   message(FATAL_ERROR "no status list found in ${HEADER}")
 endif()
 if(NOT header_codes STREQUAL readme_codes)
-  message(FATAL_ERROR "The README's status table differs from zun.h's status list:\n"
-                      "  zun.h:  ${header_codes}\n  README: ${readme_codes}")
+  message(FATAL_ERROR "The status table of ${PAGE} differs from zun.h's status list:\n"
+                      "  zun.h:  ${header_codes}\n  page:   ${readme_codes}")
 endif()
 message(STATUS "${count} status codes agree")

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "../shared/zun_iso_date.h"
 #include "describe.hpp"
 #include "json_text.hpp"
 #include "month.hpp"
 #include "zun_format.h"
+#include "zun_gregorian.h"
 
 namespace zun_convert {
 namespace {
@@ -29,10 +31,60 @@ Outcome convert(std::string_view input, const char *c_text, const Options &optio
     return out;
 }
 
+// A Gregorian date that the library takes: from 1 March -4800 to the last
+// day of cycle ZUN_MAX_CYCLE. The day has its JDN and zun date in out;
+// outside, out gets the library's status for it (ERR_CE_RANGE before,
+// ERR_CYCLE_RANGE after) and no date.
+bool read_gregorian(Outcome &out, const char *c_text) {
+    std::int64_t year = 0;
+    std::int32_t month = 0, day = 0;
+    if (zun_read_iso_date(c_text, &year, &month, &day) == 0) {
+        out.refusal = NOT_A_GREGORIAN_DATE;
+        return false;
+    }
+    const std::int64_t jdn = zun_gregorian_to_jdn(year, month, day);
+    if (jdn < ZUN_FIRST_CE_JDN || jdn > ZUN_MAX_JDN) {
+        out.rec.error = jdn < ZUN_FIRST_CE_JDN ? ERR_CE_RANGE : ERR_CYCLE_RANGE;
+        return false;
+    }
+    out.rec.jdn = static_cast<std::int32_t>(jdn);
+    jdn_to_zdate(&out.rec);
+    out.date_known = true;
+    return true;
+}
+
+// The Gregorian date of a JDN from ZUN_FIRST_CE_JDN to ZUN_MAX_JDN, as ISO
+// 8601 text.
+void put_iso_date_of(Cursor &c, std::int32_t jdn) {
+    zdate rec{};
+    rec.jdn = jdn;
+    jdn_to_zdate(&rec);
+    std::int32_t year = 0, month = 0, day = 0;
+    zdate_to_ce_date(&rec, &year, &month, &day);
+    put_iso_date(c, year, month, day);
+}
+
 void put_message(Cursor &c, const Outcome &out, const Options &options) {
     if (out.refusal == NOT_A_JDN) {
         c << "not an integer JDN from " << std::numeric_limits<std::int32_t>::min() << " to "
           << std::numeric_limits<std::int32_t>::max();
+        return;
+    }
+    if (out.refusal == NOT_A_GREGORIAN_DATE) {
+        c << "not a day of the Gregorian calendar in ISO 8601 form: YYYY-MM-DD, or a sign "
+             "and at least four digits of the year";
+        return;
+    }
+    // A Gregorian date outside the days that the library converts.
+    if (options.gregorian && !out.date_known && out.refusal.empty()) {
+        if (out.rec.error == ERR_CE_RANGE) {
+            c << "the day is before the first Gregorian date, 1 March -4800 (JDN "
+              << std::int32_t{ZUN_FIRST_CE_JDN} << ')';
+        } else {
+            c << "the day is after the last day of cycle " << std::int32_t{ZUN_MAX_CYCLE} << ", ";
+            put_iso_date_of(c, ZUN_MAX_JDN);
+            c << " (JDN " << std::int32_t{ZUN_MAX_JDN} << ')';
+        }
         return;
     }
     if (out.refusal == LINE_TOO_LONG) {
@@ -208,6 +260,7 @@ bool convert_in_parallel(BlockReader &reader, Output &output, const Options &opt
 
 bool read_date(Outcome &out, std::string_view input, const char *c_text, const Options &options) {
     out.input = input;
+    if (options.gregorian) return read_gregorian(out, c_text);
     if (!options.jdn) return zdate_str_to_zdate(c_text, &out.rec) == 1;
     const auto jdn = read_jdn(input);
     if (!jdn) {

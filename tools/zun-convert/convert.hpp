@@ -16,8 +16,11 @@ namespace zun_convert {
 
 // The tool's own statuses for an input, beside the library's codes (and not
 // codes of the library): NOT_A_JDN for a --jdn input that is no 32-bit
-// integer, LINE_TOO_LONG for an input longer than MAX_LINE_BYTES.
+// integer, NOT_A_GREGORIAN_DATE for a --gregorian input that is no ISO 8601
+// date or names a day the Gregorian calendar lacks, LINE_TOO_LONG for an
+// input longer than MAX_LINE_BYTES.
 constexpr std::string_view NOT_A_JDN = "NOT_A_JDN";
+constexpr std::string_view NOT_A_GREGORIAN_DATE = "NOT_A_GREGORIAN_DATE";
 constexpr std::string_view LINE_TOO_LONG = "LINE_TOO_LONG";
 
 // The columns of the tab-separated output, on its first line.
@@ -27,6 +30,7 @@ constexpr std::string_view TSV_HEADER =
 struct Options {
     bool json = false;
     bool jdn = false;
+    bool gregorian = false;  // the inputs are ISO 8601 Gregorian dates
     bool month = false;
     bool formatted = false;  // --format was given
     std::string format;      // its pattern, good by zun_format_check
@@ -49,8 +53,9 @@ struct Outcome {
 // surrounding spaces or tabs, within the signed 32-bit range.
 std::optional<std::int32_t> read_jdn(std::string_view text);
 
-// The date of an input, into out: a JDN with --jdn, else a date text (c_text
-// holds its bytes followed by a NUL). False when it has none.
+// The date of an input, into out: a JDN with --jdn, a Gregorian date with
+// --gregorian, else a date text (c_text holds its bytes followed by a NUL).
+// False when it has none.
 bool read_date(Outcome &out, std::string_view input, const char *c_text, const Options &options);
 
 // The line of an outcome: its row, or its JSON object with --json.

@@ -1,18 +1,23 @@
-// zun-convert: converts zun dates given as text, or Julian Day Numbers, to
-// zun dates, JDNs and Gregorian dates, writes them by a pattern, and shows the
-// month of a date. A command-line host of the library: it calls only the six
-// exported functions, and formats through zun_format.h on top of them.
+// zun-convert: converts zun dates given as text, Julian Day Numbers or
+// Gregorian dates (or today's date) to zun dates, JDNs and Gregorian dates,
+// writes them by a pattern, and shows the month of a date. A command-line
+// host of the library: it calls only the six exported functions, and formats
+// through zun_format.h on top of them.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -68,6 +73,17 @@ std::string footer() {
   a Julian Day Number instead: an integer from -2147483648 to 2147483647,
   optional sign, decimal digits only; anything else is refused as )" +
            std::string(NOT_A_JDN) + R"(.
+  With --gregorian each INPUT is a proleptic Gregorian date in ISO 8601 form
+  with astronomical years: YYYY-MM-DD (2001-01-24, 0000-01-01), or a '+' or
+  '-' and at least four digits of the year (-4713-11-24, +10000-01-01), and
+  nothing before or after. A text of another form, or a day that the
+  calendar lacks (2001-02-29), is refused as )" +
+           std::string(NOT_A_GREGORIAN_DATE) + R"(; a day before 1 March
+  -4800 as )" +
+           std::string(status_name(ERR_CE_RANGE)) + R"(, one after the last day of cycle )" +
+           std::to_string(ZUN_MAX_CYCLE) + " as " + std::string(status_name(ERR_CYCLE_RANGE)) + R"(.
+  With --today there is no INPUT: today's date in UTC (with --local, in the
+  machine's time zone, TZ) is converted as with --gregorian.
   An input that begins with '-' and no digit needs '--' before it.
   With no INPUT, one input is read from each line of standard input: a line
   ends with a line feed, a carriage return or both, a UTF-8 byte-order mark
@@ -116,7 +132,45 @@ Exit status:
   0 every input converted (or formatted), 1 at least one input refused,
   2 usage error, input that could not be read, output that could not be
   written (a closed pipe ends the run at once with 2 and no message), or
-  no memory.)";
+  no memory. Every message on standard error begins with "zun-convert: ".
+
+The manual page, man zun-convert, has examples.)";
+}
+
+// Today's Gregorian date as ISO 8601 text: in UTC, or with `local` in the
+// machine's time zone.
+std::string today(bool local) {
+    std::int32_t year = 0, month = 0, day = 0;
+    if (local) {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        if (localtime_r(&now, &parts) == nullptr) {
+            throw std::runtime_error("cannot tell the local date: " +
+                                     std::string(std::strerror(errno)));
+        }
+        year = parts.tm_year + 1900;
+        month = parts.tm_mon + 1;
+        day = parts.tm_mday;
+    } else {
+        const std::chrono::year_month_day date{
+            std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+        year = static_cast<std::int32_t>(static_cast<int>(date.year()));
+        month = static_cast<std::int32_t>(static_cast<unsigned>(date.month()));
+        day = static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
+    }
+    return words([&](Cursor &c) { put_iso_date(c, year, month, day); });
+}
+
+// CLI11's message for a usage error, each line begun with the tool's name.
+std::string usage_message(const CLI::App *, const CLI::Error &e) {
+    std::string message;
+    std::string_view text = e.what();
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        message += "zun-convert: " + std::string(text.substr(0, end)) + "\n";
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return message + "zun-convert: see zun-convert --help\n";
 }
 
 // The exit status of --help, --version or a usage error, once CLI11's text is
@@ -167,8 +221,23 @@ int run(int argc, char **argv) {
     // Flags take no value: "--month=5-540-1-1" is a usage error, not a quiet "off".
     CLI::Option *json = app.add_flag("--json", options.json, "Print one JSON object per input")
                             ->disable_flag_override();
-    app.add_flag("--jdn", options.jdn, "The inputs are Julian Day Numbers, converted to zun dates")
-        ->disable_flag_override();
+    CLI::Option *jdn = app.add_flag("--jdn", options.jdn,
+                                    "The inputs are Julian Day Numbers, converted to zun dates")
+                           ->disable_flag_override();
+    CLI::Option *gregorian =
+        app.add_flag("--gregorian", options.gregorian,
+                     "The inputs are ISO 8601 Gregorian dates (2001-01-24), converted to zun dates")
+            ->disable_flag_override()
+            ->excludes(jdn);
+    bool today_asked = false, local = false;
+    CLI::Option *today_flag =
+        app.add_flag("--today", today_asked, "Convert today's date in UTC; takes no INPUT")
+            ->disable_flag_override()
+            ->excludes(jdn)
+            ->excludes(gregorian);
+    app.add_flag("--local", local, "With --today: today's date in the machine's time zone")
+        ->disable_flag_override()
+        ->needs(today_flag);
     CLI::Option *month =
         app.add_flag("--month", options.month, "Show the month that holds each input, day by day")
             ->disable_flag_override();
@@ -190,13 +259,15 @@ int run(int argc, char **argv) {
            "--line-buffered, on a terminal and with --month)")
         ->type_name("N")
         ->check(CLI::Range(0u, 1024u));
-    app.add_option("INPUT", inputs, "Dates to convert (none: read standard input, one per line)");
-    app.set_version_flag("--version",
+    app.add_option("INPUT", inputs, "Dates to convert (none: read standard input, one per line)")
+        ->excludes(today_flag);
+    app.set_version_flag("-V,--version",
                          "zun-convert (zun) " + std::to_string(ZUN_VERSION_MAJOR) + "." +
                              std::to_string(ZUN_VERSION_MINOR) + "." +
                              std::to_string(ZUN_VERSION_PATCH),
                          "Print the library's version and exit");
     app.footer(footer());
+    app.failure_message(usage_message);
     try {
         refuse_empty_flag_values(app, argc, argv);
         app.parse(argc, argv);
@@ -209,6 +280,11 @@ int run(int argc, char **argv) {
         return finish(status == 0 ? 0 : 2);
     }
     options.formatted = format->count() > 0;
+    if (today_asked) {
+        // Today's date is one input, a Gregorian date; standard input is not read.
+        options.gregorian = true;
+        inputs.push_back(today(local));
+    }
 
     const bool line_buffered = options.line_buffered || isatty(STDOUT_FILENO) == 1;
     Output output(STDOUT_FILENO, line_buffered);

@@ -7,16 +7,16 @@ The expected files hold the calendar's stated values (JDNs, days of the
 cycle and Gregorian dates); the JSON cases parse every line and check it
 against the same expected rows. The --format case compares the tool with the
 shared table of dates written by a pattern (ZUN_FORMATS, read by
-zun_fixture of tests/fixture, which PYTHONPATH holds); the readme case runs
-the commands of the README's section (ZUN_README). The io case preloads
-ZUN_IO_SHIM, which makes reads and allocations fail on cue.
+zun_fixture of tests/fixture, which PYTHONPATH holds). The io case preloads
+ZUN_IO_SHIM, which makes reads and allocations fail on cue; the man case
+renders ZUN_MAN_PAGE.
 """
+import datetime
 import json
 import os
 import pty
 import re
 import select
-import shlex
 import signal
 import subprocess
 import sys
@@ -307,21 +307,140 @@ def case_format():
               "%s --format, many lines: the lines of one run, %d times" % (threads, copies))
 
 
-def case_readme():
-    # Each command of the section's console block prints what the README shows
-    # below it; a line "   ..." stands for lines left out.
-    with open(os.environ["ZUN_README"], encoding="utf-8") as f:
-        section = re.search(r"^## zun-convert\n(.*?)^## ", f.read(), re.M | re.S).group(1)
-    block = re.search(r"^```console\n(.*?)^```$", section, re.M | re.S).group(1)
-    commands = re.findall(r"^\$ zun-convert (.*)\n((?:(?!\$ ).*\n)*)", block, re.M)
-    check(any("--format" in c for c, _ in commands) and any("--month" in c for c, _ in commands),
-          "the README shows --format and --month")
-    for command, shown in commands:
-        _, out, _ = run(shlex.split(command))
-        got = out.decode("utf-8")
-        head, _, tail = shown.partition("   ...\n")
-        same = got == shown if not tail else got.startswith(head) and got.endswith(tail)
-        check(same, "README: zun-convert %s prints:\n%s" % (command, got))
+# Gregorian dates in ISO 8601 form: the converted ones with their row, the
+# others with their status. The ends are 1 March -4800 and the last day of
+# cycle 3300.
+GREGORIAN = [
+    ("2001-01-24", "5-540-1-1", 196494, 2451934),
+    ("-4713-11-24", "1-582-12-20", 212136, 0),
+    ("1463-02-01", "5-1-1-1", 1, 2255441),
+    ("2000-02-29", "5-539-1-25", 196164, 2451604),  # 2000 is a leap year, 1900 is not
+    ("0000-02-29", None, None, 1721119),  # year 0 too
+    ("+2001-01-24", "5-540-1-1", 196494, 2451934),  # a sign before four digits
+    ("-4800-03-01", "1-495-1-18", 180092, -32044),
+    ("+5568401-10-29", "3300-1689-13-29", 616894, 2035538064),
+    ("-4800-02-29", "ERR_CE_RANGE"),
+    ("-99999999999-01-01", "ERR_CE_RANGE"),
+    ("+5568401-10-30", "ERR_CYCLE_RANGE"),
+    ("+999999999999-12-31", "ERR_CYCLE_RANGE"),
+    ("1900-02-29", "NOT_A_GREGORIAN_DATE"),
+    ("2001-02-30", "NOT_A_GREGORIAN_DATE"),
+    ("2001-04-31", "NOT_A_GREGORIAN_DATE"),
+    ("2001-13-01", "NOT_A_GREGORIAN_DATE"),
+    ("2001-00-10", "NOT_A_GREGORIAN_DATE"),
+    ("2001-01-00", "NOT_A_GREGORIAN_DATE"),
+    ("2001-1-24", "NOT_A_GREGORIAN_DATE"),
+    ("12001-01-24", "NOT_A_GREGORIAN_DATE"),  # five digits need a sign
+    ("+123-01-24", "NOT_A_GREGORIAN_DATE"),
+    ("20010124", "NOT_A_GREGORIAN_DATE"),
+    (" 2001-01-24", "NOT_A_GREGORIAN_DATE"),
+    ("2001-01-24 ", "NOT_A_GREGORIAN_DATE"),
+    ("2001-01-24T00:00", "NOT_A_GREGORIAN_DATE"),
+    ("2001/01/24", "NOT_A_GREGORIAN_DATE"),
+    ("540-1-1", "NOT_A_GREGORIAN_DATE"),
+    ("", "NOT_A_GREGORIAN_DATE"),
+]
+
+
+def written_back(text):
+    """The Gregorian column of a converted ISO date: the text, but no '+' before
+    a year of four digits."""
+    return text[1:] if text.startswith("+") and len(text) == 11 else text
+
+
+def check_gregorian_json(objects):
+    check(len(objects) == len(GREGORIAN), "--gregorian --json: one object per input")
+    for case, obj in zip(GREGORIAN, objects):
+        if len(case) == 4:
+            text, date, _, jdn = case
+            check(obj.get("status") == "ERR_NONE" and obj.get("jdn") == jdn
+                  and obj.get("gregorian") == written_back(text) and date in (None, obj.get("date")),
+                  "--gregorian --json %s: %r" % (text, obj))
+        else:
+            check(obj.get("status") == case[1] and "date" not in obj and obj.get("message"),
+                  "--gregorian --json %s: %s, no date, got %r" % (case[0], case[1], obj))
+
+
+def case_gregorian():
+    texts = [case[0] for case in GREGORIAN]
+    status, out, err = run(["--gregorian", "--"] + texts)
+    check(status == 1 and err == b"", "--gregorian: exit status 1, nothing on standard error")
+    rows = out.decode().split("\n")
+    check(rows[0] + "\n" == TSV_HEADER.decode() and rows[-1] == "" and len(rows) == len(texts) + 2,
+          "--gregorian: a row for each input")
+    for case, row in zip(GREGORIAN, rows[1:]):
+        columns = row.split("\t")
+        text = case[0]
+        if len(case) == 4:
+            _, date, day_of_cycle, jdn = case
+            want = [text, date, str(day_of_cycle), str(jdn), written_back(text), "ERR_NONE", ""]
+            if date is None:
+                check(columns[3] == str(jdn) and columns[4] == text and columns[5] == "ERR_NONE",
+                      "--gregorian %s: JDN %d, got %r" % (text, jdn, row))
+            else:
+                check(columns == want, "--gregorian %s: %r, got %r" % (text, want, columns))
+        else:
+            check(columns[:6] == [text, "", "", "", "", case[1]] and columns[6] != "",
+                  "--gregorian %r: %s with a message, got %r" % (text, case[1], row))
+    # The same from standard input, on one thread and on several, and as JSON.
+    data = "".join(t + "\n" for t in texts).encode()
+    for threads in (["--threads", "1"], ["--threads", "3"]):
+        status, stdin_out, _ = run(["--gregorian"] + threads, data * 20000)
+        check(status == 1 and stdin_out == TSV_HEADER + out[len(TSV_HEADER):] * 20000,
+              "--gregorian %s from standard input: the rows of the arguments" % threads)
+    status, out, _ = run(["--gregorian", "--json"], data)
+    check(status == 1, "--gregorian --json: exit status 1")
+    check_gregorian_json(parse_json_lines(out))
+    # --format and --month read the same dates.
+    status, out, _ = run(["--gregorian", "--format", "%K-%Y-%-m-%-d %i", "--", "1463-02-01", "-4800-02-29", "x"])
+    check(status == 1 and out.split(b"\n")[0] == b"5-1-1-1 1463-02-01"
+          and out.split(b"\n")[1].startswith(refusal_line(b"-4800-02-29", "ERR_CE_RANGE"))
+          and out.split(b"\n")[2].startswith(refusal_line(b"x", "NOT_A_GREGORIAN_DATE")), "--gregorian --format: %r" % out)
+    status, out, _ = run(["--gregorian", "--month", "-4713-11-24"])
+    check(status == 0 and out.startswith(b"Lakshmi 582, cycle 1: month 12, 30 days;")
+          and b"\n*   20        212136    0  -4713-11-24\n" in out, "--gregorian --month: %r" % out)
+    # One mode of input at a time.
+    status, out, err = run(["--gregorian", "--jdn", "0"])
+    check(status == 2 and out == b"" and err.startswith(b"zun-convert: "), "--gregorian --jdn: usage error")
+
+
+def today_of(args, env=None):
+    """Runs the tool with --today --json and args; the date it gave, and the
+    dates that the run could have seen (the day it started, or the next)."""
+    proc = subprocess.run([TOOL, "--today", "--json"] + args, input=b"540-1-1\n", stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60, env=env)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def case_today():
+    def accepted(zone):
+        start = datetime.datetime.now(zone).date()
+        return {start.isoformat(), (start + datetime.timedelta(days=1)).isoformat()}
+
+    # UTC whatever the time zone; with --local, the date in TZ. 14 hours ahead
+    # of UTC and 12 behind, one of them is another date than UTC's at any hour.
+    for tz, hours in (("XYZ-14", 14), ("XYZ+12", -12)):
+        env = dict(os.environ, TZ=tz)
+        for args, zone in (([], datetime.timezone.utc), (["--local"], datetime.timezone(datetime.timedelta(hours=hours)))):
+            want = accepted(zone)
+            status, out, err = today_of(args, env)
+            objects = parse_json_lines(out)
+            # Standard input is not read: one object, today's.
+            check(status == 0 and err == b"" and len(objects) == 1 and objects[0].get("gregorian") in want
+                  and objects[0].get("input") == objects[0].get("gregorian"),
+                  "TZ=%s --today %s: one of %s, got %r" % (tz, args, sorted(want), out))
+            if objects:
+                got = datetime.date.fromisoformat(objects[0]["gregorian"])
+                check(objects[0].get("jdn") == got.toordinal() + 1721425, "TZ=%s --today %s: the JDN of the day" % (tz, args))
+    status, out, _ = run(["--today", "--format", "%i"])
+    check(status == 0 and out.decode().rstrip("\n") in accepted(datetime.timezone.utc), "--today --format %%i: %r" % out)
+    status, out, _ = run(["--today", "--month"])
+    check(status == 0 and b"\n*" in out, "--today --month marks the day")
+    for args in (["--today", "540-1-1"], ["--local"], ["--local", "540-1-1"], ["--today", "--jdn"],
+                 ["--today", "--gregorian"], ["--today="]):
+        status, out, err = run(args)
+        check(status == 2 and out == b"" and err.startswith(b"zun-convert: "), "%s: usage error, got %d, %r"
+              % (args, status, err))
 
 
 def case_cli():
@@ -329,19 +448,24 @@ def case_cli():
         header = f.read()
     version = ".".join(re.search(r"#define ZUN_VERSION_%s (\d+)" % p, header).group(1)
                        for p in ("MAJOR", "MINOR", "PATCH"))
-    status, out, _ = run(["--version"])
-    check(status == 0 and out == ("zun-convert (zun) %s\n" % version).encode(), "--version: %r" % out)
+    for flag in ("--version", "-V"):
+        status, out, _ = run([flag])
+        check(status == 0 and out == ("zun-convert (zun) %s\n" % version).encode(), "%s: %r" % (flag, out))
     status, out, _ = run(["--help"])
     check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out
           and b"status code (ERR_DAY_RANGE, ERR_CE_RANGE, ...)" in out, "--help")
     # A flag's value, also an empty one, is a usage error; a date text that
     # looks like an option gets the hint to put "--" before it.
     hint = b"put -- before inputs that begin with '-'"
+    # Every line on standard error begins with the tool's name.
     for bad, hinted in ((["--bogus"], True), (["-x-1-1"], True), (["--1-2-3"], True), (["-+5-1-1-1"], True),
                         (["540-1-1", "--json=1"], False), (["540-1-1", "--json="], False),
-                        (["--month=5-540-1-1"], False), (["--line-buffered=", "540-1-1"], False)):
+                        (["--month=5-540-1-1"], False), (["--line-buffered=", "540-1-1"], False),
+                        (["--format", "%Q %"], False), (["--threads", "5000"], False), (["--format"], False)):
         status, out, err = run(bad)
-        check(status == 2 and out == b"" and err != b"" and (hint in err) == hinted,
+        lines = err.split(b"\n")
+        check(status == 2 and out == b"" and len(lines) > 1 and lines[-1] == b""
+              and all(l.startswith(b"zun-convert: ") for l in lines[:-1]) and (hint in err) == hinted,
               "%s is a usage error (2)%s, got %d, %r" % (bad, " with the hint" if hinted else "", status, err))
     status, out, _ = run(["--", "--1-2-3", "-+5-1-1-1"])
     rows = out.split(b"\n")
@@ -360,8 +484,37 @@ def case_cli():
             with open("/dev/full", "wb") as full:
                 proc = subprocess.run([TOOL] + args, stdin=subprocess.DEVNULL, stdout=full,
                                       stderr=subprocess.PIPE, timeout=60)
-            check(proc.returncode == 2 and b"cannot write" in proc.stderr,
+            check(proc.returncode == 2 and proc.stderr.startswith(b"zun-convert: cannot write"),
                   "%s into a full device: exit status 2, got %d" % (args, proc.returncode))
+
+
+def case_man():
+    # The page renders without a warning, fits 80 columns, has the usual
+    # sections, and names the same long options as --help.
+    page = os.environ["ZUN_MAN_PAGE"]
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    env.pop("MANPAGER", None)
+    env.pop("PAGER", None)
+    proc = subprocess.run(["man", "--warnings", "-l", page], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    text = proc.stdout.decode("utf-8")
+    check(proc.returncode == 0 and proc.stderr == b"" and text, "man -l: status %d, %r" % (proc.returncode, proc.stderr))
+    check(all(len(line) <= 80 for line in text.split("\n")), "man -l: lines of at most 80 columns")
+    proc = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", page], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=60)
+    check(proc.returncode == 0 and proc.stderr == b"", "groff -ww: no warning, got %r" % proc.stderr)
+    sections = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "OUTPUT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"]
+    headings = [line for line in text.split("\n") if line in sections]
+    check(headings == sections, "man: the sections %s, got %s" % (sections, headings))
+    options_text = text[text.find("\nOPTIONS\n"):text.find("\nOUTPUT\n")]
+    in_man = {o for tag in re.findall(r"^ {7}(-[^ ]+(?:,? -[^ ]+)*)", options_text, re.M)
+              for o in re.findall(r"--[a-z][a-z-]*", tag)}
+    _, help_out, _ = run(["--help"])
+    help_options = help_out.decode().split("\nOptions:\n")[1].split("\n\n")[0]
+    in_help = {o for line in help_options.split("\n") if line.startswith("  -")
+               for o in line.split()[0].split(",") if o.startswith("--")}
+    check(len(in_help) > 10 and in_man == in_help, "man and --help name the same options: only in --help %s, "
+          "only in the page %s" % (sorted(in_help - in_man), sorted(in_man - in_help)))
 
 
 def case_blocks():
@@ -603,7 +756,8 @@ def case_io():
 
 
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
-         "jdn": case_jdn, "month": case_month, "format": case_format, "readme": case_readme, "cli": case_cli, "blocks": case_blocks,
+         "jdn": case_jdn, "gregorian": case_gregorian, "today": case_today, "month": case_month,
+         "format": case_format, "cli": case_cli, "man": case_man, "blocks": case_blocks,
          "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io}
 CASES[CASE]()
 if failures:

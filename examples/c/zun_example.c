@@ -1,0 +1,17 @@
+/* Reads a zun date text and prints its JDN and its Gregorian date. */
+#include <stdio.h>
+#include <zun.h>
+
+int main(int argc, char **argv) {
+    zdate rec;
+    int32_t y, m, d;
+    /* Judge each call by rec.valid and rec.error: 0 is also the JDN of a date. */
+    if (!zdate_str_to_zdate(argc > 1 ? argv[1] : "5-540-1-1", &rec) ||
+        !zdate_to_ce_date(&rec, &y, &m, &d)) { /* also fills rec.jdn */
+        printf("refused: status %d\n", rec.error);
+        return 1;
+    }
+    printf("%d-%d-%d-%d is JDN %d, Gregorian %d-%02d-%02d\n", rec.cycle, rec.year, rec.month,
+           rec.day, rec.jdn, y, m, d);
+    return 0;
+}
