@@ -5,7 +5,8 @@
 int main(int argc, char **argv) {
     zdate rec;
     int32_t y, m, d;
-    /* Judge each call by rec.valid and rec.error: 0 is also the JDN of a date. */
+    /* Both return 1 on success; rec.error says why not (zdate_to_jdn returns the
+       JDN itself, and 0 is also a JDN: judge that call by rec.valid). */
     if (!zdate_str_to_zdate(argc > 1 ? argv[1] : "5-540-1-1", &rec) ||
         !zdate_to_ce_date(&rec, &y, &m, &d)) { /* also fills rec.jdn */
         printf("refused: status %d\n", rec.error);
