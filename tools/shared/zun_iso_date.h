@@ -18,10 +18,18 @@
 
 /* Year magnitudes above this are out of the library's range by far; reading
  * stops growing there, so the year stays within those whose JDN
- * zun_gregorian_to_jdn computes exactly. */
+ * zun_gregorian_to_jdn computes exactly. A longer year is read as the cap
+ * plus its remainder by 400, the Gregorian cycle of leap years, so that it
+ * keeps its own leap years: +100000001-02-29 is no day, +100000400-02-29 is a
+ * day beyond the library's range. */
 #define ZUN_ISO_YEAR_MAGNITUDE_CAP 100000000
+#define ZUN_ISO_LEAP_CYCLE_YEARS 400
 typedef char
-    zun_iso_year_magnitude_cap_fits[ZUN_ISO_YEAR_MAGNITUDE_CAP < ZUN_GREGORIAN_MAX_YEAR ? 1 : -1];
+    zun_iso_year_magnitude_cap_fits[ZUN_ISO_YEAR_MAGNITUDE_CAP % ZUN_ISO_LEAP_CYCLE_YEARS == 0 &&
+                                            ZUN_ISO_YEAR_MAGNITUDE_CAP + ZUN_ISO_LEAP_CYCLE_YEARS <
+                                                ZUN_GREGORIAN_MAX_YEAR
+                                        ? 1
+                                        : -1];
 
 /* Reads exactly `count` digits at *p into *value and moves *p past them;
  * yields 0 when a byte there is not a digit. */
@@ -42,7 +50,8 @@ static inline int zun_iso_read_digits(const char **p, int count, int32_t *value)
  * or a '+' or '-' and at least four year digits; the month 01 to 12 and the day
  * within the month, two digits each, and nothing before or after (the text
  * ends at its NUL). Yields 1 and the date, or 0. A year of more than
- * ZUN_ISO_YEAR_MAGNITUDE_CAP is read as the cap, with its sign.
+ * ZUN_ISO_YEAR_MAGNITUDE_CAP is read as the cap plus its remainder by 400,
+ * with its sign.
  */
 static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *month, int32_t *day) {
     const char *p = text;
@@ -53,12 +62,19 @@ static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *mo
         is_signed = 1;
         ++p;
     }
-    int64_t magnitude = 0; /* [0, ZUN_ISO_YEAR_MAGNITUDE_CAP] */
+    int64_t magnitude = 0;        /* [0, ZUN_ISO_YEAR_MAGNITUDE_CAP] */
+    int32_t leap_cycle_place = 0; /* the magnitude's remainder by 400, [0, 399] */
+    int capped = 0;
     int digits = 0;
     for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        leap_cycle_place = (leap_cycle_place * 10 + (*p - '0')) % ZUN_ISO_LEAP_CYCLE_YEARS;
         magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > ZUN_ISO_YEAR_MAGNITUDE_CAP) magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP;
+        if (magnitude > ZUN_ISO_YEAR_MAGNITUDE_CAP) {
+            magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP;
+            capped = 1;
+        }
     }
+    if (capped) magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP + leap_cycle_place;
     if (is_signed ? digits < ZUN_ISO_YEAR_DIGITS : digits != ZUN_ISO_YEAR_DIGITS) return 0;
     if (*p++ != '-' || !zun_iso_read_digits(&p, 2, month)) return 0;
     if (*p++ != '-' || !zun_iso_read_digits(&p, 2, day)) return 0;

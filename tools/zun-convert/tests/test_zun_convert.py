@@ -323,6 +323,13 @@ GREGORIAN = [
     ("-99999999999-01-01", "ERR_CE_RANGE"),
     ("+5568401-10-30", "ERR_CYCLE_RANGE"),
     ("+999999999999-12-31", "ERR_CYCLE_RANGE"),
+    # Years too long to hold keep their own leap years: 29 February is a day
+    # (beyond the range) in a leap year, and no day in another.
+    ("+100000400-02-29", "ERR_CYCLE_RANGE"),
+    ("+100000001-02-29", "NOT_A_GREGORIAN_DATE"),
+    ("-100000001-02-29", "NOT_A_GREGORIAN_DATE"),
+    ("-100000000000000000000000-02-29", "ERR_CE_RANGE"),
+    ("+100000000000000000000100-02-29", "NOT_A_GREGORIAN_DATE"),
     ("1900-02-29", "NOT_A_GREGORIAN_DATE"),
     ("2001-02-30", "NOT_A_GREGORIAN_DATE"),
     ("2001-04-31", "NOT_A_GREGORIAN_DATE"),
