@@ -20,7 +20,7 @@
 
 /* The version of the project, written here only: the build reads it. */
 #define ZUN_VERSION_MAJOR 1
-#define ZUN_VERSION_MINOR 0
+#define ZUN_VERSION_MINOR 1
 #define ZUN_VERSION_PATCH 0
 
 /*
@@ -159,9 +159,81 @@ ZUN_API int32_t is_long_zun_year(int32_t year);
  */
 ZUN_API int32_t jdn_to_zdate(zdate *rec);
 
+/*
+ * Calendar arithmetic, added in 1.1 after the six functions above.
+ *
+ * Months are counted along the calendar: a long year has 13, a short one 12,
+ * and cycles follow each other without a gap (the month after 4-1689-13 is
+ * 5-1-1). Years are counted as cycle * 1689 + year.
+ *
+ * The three additions judge rec's cycle, year, month and day as zdate_to_jdn
+ * does and move the date. On success they write cycle, year, month, day,
+ * day_of_cycle and jdn, set valid 1 and error 0, and return 1 when the date
+ * kept its month and day, 2 when it was moved to fit: a day past the end of
+ * the month reached becomes its last day, and (adding years) month 13 of a
+ * year that has none becomes month 12. On failure they return 0, set valid 0
+ * and error (the input's own status, or ERR_CYCLE_RANGE for a date beyond
+ * cycles -3300 to 3300) and leave the other six fields as they were. Adding
+ * days never moves a date to fit.
+ */
+ZUN_API int32_t zdate_add_days(zdate *rec, int32_t days);
+ZUN_API int32_t zdate_add_months(zdate *rec, int32_t months);
+ZUN_API int32_t zdate_add_years(zdate *rec, int32_t years);
+
+/*
+ * The whole months (years) from `from` to `to`: judges from, then to, as
+ * zdate_to_jdn does (filling their day_of_cycle and jdn), writes the count and
+ * returns 1. A month is whole once to's day reaches from's day (a year once
+ * to's month and day reach from's), so the count is one less than the
+ * difference of the months when that is positive and to's day lies below
+ * from's, one more when negative and above. On failure returns 0, the failing
+ * record holds the status, and the count is not written.
+ */
+ZUN_API int32_t zdate_months_between(zdate *from, zdate *to, int32_t *months);
+ZUN_API int32_t zdate_years_between(zdate *from, zdate *to, int32_t *years);
+
 #ifdef __cplusplus
 }
 #endif
+
+/*
+ * Header-only helpers on the exported functions: static inline, no symbol of
+ * the library's own.
+ */
+
+/* The ISO weekday of a JDN, 1 (Monday) to 7 (Sunday). The seven-day week runs
+ * through every calendar; JDN 0 is a Monday, and the floor remainder by 7
+ * counts the days since one. */
+static inline int32_t zun_weekday(int32_t jdn) { return (jdn % 7 + 7) % 7 + 1; }
+
+/* The months of a year of the cycle: 12 or 13, or -1 outside 1 to 1689. */
+static inline int32_t zun_months_in_year(int32_t year) {
+    if (year < 1 || year > ZUN_CYCLE_YEARS) return -1;
+    return is_long_zun_year(year) ? ZUN_MAX_MONTH : ZUN_MAX_MONTH - 1;
+}
+
+/* The days of a year of the cycle, 354 to 385, or -1 outside 1 to 1689: from
+ * its first day to the first day of the year after it. */
+static inline int32_t zun_days_in_year(int32_t year) {
+    zdate first = {0, 0, 1, 1, 0, 0, 0, 0};
+    zdate next = {0, 0, 1, 1, 0, 0, 0, 0};
+    if (year < 1 || year > ZUN_CYCLE_YEARS) return -1;
+    first.year = year;
+    next.cycle = year == ZUN_CYCLE_YEARS ? 1 : 0;
+    next.year = year == ZUN_CYCLE_YEARS ? 1 : year + 1;
+    return zdate_to_jdn(&next) - zdate_to_jdn(&first);
+}
+
+/* The day of its year of rec's date, 1 to 385, or 0 when zdate_to_jdn refuses
+ * the date. Reads cycle, year, month and day; writes nothing. */
+static inline int32_t zun_day_of_year(const zdate *rec) {
+    zdate date = *rec;
+    zdate first = *rec;
+    const int32_t jdn = zdate_to_jdn(&date);
+    if (!date.valid) return 0;
+    first.month = first.day = 1;
+    return jdn - zdate_to_jdn(&first) + 1;
+}
 
 /* Pin the record's layout at compile time, in C99 as in C++: a failed check
  * declares an array of negative size. */

@@ -179,10 +179,6 @@ static inline const char *zun_format_weekday_name_(int32_t weekday) {
     return names[weekday];
 }
 
-/* The ISO weekday of a JDN, 1 (Monday) to 7: JDN 0 is a Monday, and the
- * floor remainder by 7 counts the days since one. */
-static inline int32_t zun_format_weekday_(int32_t jdn) { return (jdn % 7 + 7) % 7 + 1; }
-
 /* %i: the Gregorian date in ISO 8601, four digits of the year from 0000 to
  * 9999, else a sign and at least four. */
 static inline void zun_format_iso_(zun_format_sink_ *sink, const zun_format_values_ *v) {
@@ -236,10 +232,10 @@ static inline int zun_format_walk_(const char *pattern, size_t length, const zun
                 text = zun_format_month_name_(v->rec.month);
                 break;
             case 'A':
-                text = zun_format_weekday_name_(zun_format_weekday_(v->rec.jdn));
+                text = zun_format_weekday_name_(zun_weekday(v->rec.jdn));
                 break;
             case 'u':
-                number = zun_format_weekday_(v->rec.jdn);
+                number = zun_weekday(v->rec.jdn);
                 break;
             case 'j':
                 *needs |= ZUN_FORMAT_NEEDS_YEAR_DAY_;

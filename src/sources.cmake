@@ -1,4 +1,4 @@
-# The sources of the engine and of the six exported functions, in one list:
+# The sources of the engine and of the exported functions, in one list:
 # every build that compiles the engine in (the library, the fuzz targets, the
 # WebAssembly module, and the Python and PostgreSQL builds, which read this
 # file) takes them from here. Paths are relative to this folder.
@@ -8,6 +8,7 @@ set(ZUN_ENGINE_SOURCES
   calendar/day_number.cpp
   calendar/common_era.cpp
   calendar/date_text.cpp
+  calendar/arithmetic.cpp
   interface/exports.cpp)
 # The folders of the engine's headers: the public one and the internal one.
 get_filename_component(zun_include_dir ${CMAKE_CURRENT_LIST_DIR}/../include ABSOLUTE)

@@ -13,14 +13,15 @@ function(zun_header_functions header out_var)
 endfunction()
 
 # The dynamic symbols of a shared library that `nm -D <filter>` lists
-# (--defined-only or --undefined-only), without version suffixes.
+# (--defined-only or --undefined-only), without version suffixes and without
+# the version nodes themselves (absolute symbols, type A).
 function(zun_dynamic_symbols library filter out_var)
   find_program(NM nm REQUIRED)
   execute_process(COMMAND ${NM} -D ${filter} ${library} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "nm -D ${filter} failed on ${library}")
   endif()
-  string(REGEX MATCHALL "(^|\n)[0-9a-fA-F ]* [A-Za-z] [A-Za-z_0-9@.]+" lines "${out}")
+  string(REGEX MATCHALL "(^|\n)[0-9a-fA-F ]* [B-Za-z] [A-Za-z_0-9@.]+" lines "${out}")
   set(names)
   foreach(line ${lines})
     string(REGEX REPLACE "^\n?[0-9a-fA-F ]* [A-Za-z] ([A-Za-z_0-9.]+).*$" "\\1" name "${line}")

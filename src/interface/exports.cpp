@@ -1,6 +1,7 @@
-// The six functions of the interface: each forwards to the engine function of
-// the same name. The engine calls only the engine; nothing but these
-// definitions has C linkage, and only they are exported (zun.map, zun.def).
+// The functions of the interface, the six and the calendar arithmetic after
+// them: each forwards to the engine function of the same name. The engine calls only the engine;
+// nothing but these definitions has C linkage, and only they are exported (zun.map, zun.def).
+#include "arithmetic.hpp"
 #include "common_era.hpp"
 #include "date_text.hpp"
 #include "day_number.hpp"
@@ -27,5 +28,25 @@ ZUN_API std::int32_t zmonth_length(zdate *rec) { return engine::zmonth_length(re
 ZUN_API std::int32_t is_long_zun_year(std::int32_t year) { return engine::is_long_zun_year(year); }
 
 ZUN_API std::int32_t jdn_to_zdate(zdate *rec) { return engine::jdn_to_zdate(rec); }
+
+ZUN_API std::int32_t zdate_add_days(zdate *rec, std::int32_t days) {
+    return engine::zdate_add_days(rec, days);
+}
+
+ZUN_API std::int32_t zdate_add_months(zdate *rec, std::int32_t months) {
+    return engine::zdate_add_months(rec, months);
+}
+
+ZUN_API std::int32_t zdate_add_years(zdate *rec, std::int32_t years) {
+    return engine::zdate_add_years(rec, years);
+}
+
+ZUN_API std::int32_t zdate_months_between(zdate *from, zdate *to, std::int32_t *months) {
+    return engine::zdate_months_between(from, to, months);
+}
+
+ZUN_API std::int32_t zdate_years_between(zdate *from, zdate *to, std::int32_t *years) {
+    return engine::zdate_years_between(from, to, years);
+}
 
 }  // extern "C"

@@ -1,7 +1,8 @@
-# Checks the export table of zun.dll with objdump -p: exactly the six functions
-# of the interface, undecorated, with ordinals 1 to 6 in the interface order;
+# Checks the export table of zun.dll with objdump -p: exactly the functions
+# of the interface, undecorated, with ordinals 1 to 11 in the interface order;
 # and that the DLL imports system DLLs only (no MinGW runtime DLL beside it).
-set(expected zdate_str_to_zdate zdate_to_ce_date zdate_to_jdn zmonth_length is_long_zun_year jdn_to_zdate)
+set(expected zdate_str_to_zdate zdate_to_ce_date zdate_to_jdn zmonth_length is_long_zun_year jdn_to_zdate
+  zdate_add_days zdate_add_months zdate_add_years zdate_months_between zdate_years_between)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -18,8 +19,11 @@ endif()
 if(NOT dump MATCHES "Export Address Table[ \t]+0*([0-9a-fA-F]+)\n")
   message(FATAL_ERROR "no export address table in ${DLL}")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL "6")
-  message(FATAL_ERROR "the export address table holds 0x${CMAKE_MATCH_1} entries, not 6")
+set(table_entries "0x${CMAKE_MATCH_1}")
+math(EXPR table_entries "${table_entries}")
+list(LENGTH expected count)
+if(NOT table_entries EQUAL count)
+  message(FATAL_ERROR "the export address table holds ${table_entries} entries, not ${count}")
 endif()
 
 # The name table: "[index] name", the ordinal being the base plus the index.
