@@ -3,6 +3,7 @@
 CREATE TABLE events (what TEXT, day TEXT);
 INSERT INTO events VALUES
   ('year 540 begins',      '540-1-1'),
+  ('month 1 of 540 ends',  '540-1-30'),
   ('last day of cycle 4',  '4-1689-13-29'),
   ('JDN 0',                '1-582-12-20'),
   ('cycle 5 begins',       '5-1-1-1'),
@@ -23,3 +24,18 @@ SELECT what, day, zun_error(day) AS error FROM events WHERE zun_error(day) IS NO
 SELECT zun_from_gregorian('2001-01-24') AS zun,
        zun_from_gregorian(date(zun_gregorian('5-540-1-1'), '+1 day')) AS next_day,
        zun_format('5-540-1-1', '%A %-d %B %Y') AS written;
+
+-- A month and a year later, moved to fit where the month reached is shorter
+-- (year 540 is long, 541 short); the whole months since the first day of year
+-- 540; the last day of the month.
+WITH days(day) AS (VALUES ('540-12-30'), ('540-13-29'), ('541-1-29'))
+SELECT day, zun_add_months(day, 1) AS month_later, zun_add_years(day, 1) AS year_later,
+       zun_months_between('540-1-1', day) AS months_since_540,
+       zun_end_of(day, 'month') AS month_ends
+  FROM days;
+
+-- The good dates of the month that holds 540-1-17, whatever its length, by
+-- their JDN: date texts compare as texts, not in the calendar's order.
+SELECT what, day FROM events
+ WHERE zun_jdn(day) BETWEEN zun_jdn(zun_start_of('540-1-17', 'month'))
+                        AND zun_jdn(zun_end_of('540-1-17', 'month'));

@@ -2,7 +2,8 @@
 
 Usage: zun_sqlite_test.py PATH/TO/zun_sqlite.so [unittest options]
 ZUN_FIXTURE names the shared fixture of expected values, ZUN_FORMATS the
-shared table of dates written by a pattern; PYTHONPATH holds tests/fixture.
+shared table of dates written by a pattern, ZUN_ARITHMETIC the shared table of
+calendar arithmetic; PYTHONPATH holds tests/fixture.
 
 The expected values come from that fixture, from SQLite's own date functions
 and from Python's datetime, never from the extension itself.
@@ -51,6 +52,12 @@ def cycle_of_jdn(jdn):
     return (jdn - EPOCH_JDN) // CYCLE_DAYS
 
 
+def weekday_of_jdn(jdn):
+    # 400 Gregorian years are 146097 days, 20871 weeks: the day moved into
+    # datetime's range as gregorian_of_jdn moves it keeps its weekday.
+    ordinal = jdn - ORDINAL_TO_JDN
+    return datetime.date.fromordinal(ordinal - (ordinal - 1) // DAYS_400_YEARS * DAYS_400_YEARS).isoweekday()
+
 
 def connect():
     db = sqlite3.connect(":memory:")
@@ -68,9 +75,11 @@ class WholeCycle(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.db = connect()
-        cls.db.execute("CREATE TABLE days (jdn INTEGER PRIMARY KEY, t TEXT)")
-        cls.db.executemany("INSERT INTO days (jdn) VALUES (?)",
-                           ((jdn,) for jdn in range(cls.FIRST, cls.FIRST + CYCLE_DAYS)))
+        # The ISO weekday of each day from datetime, whose range holds the cycle.
+        cls.db.execute("CREATE TABLE days (jdn INTEGER PRIMARY KEY, t TEXT, weekday INTEGER)")
+        cls.db.executemany("INSERT INTO days (jdn, weekday) VALUES (?, ?)",
+                           ((jdn, datetime.date.fromordinal(jdn - ORDINAL_TO_JDN).isoweekday())
+                            for jdn in range(cls.FIRST, cls.FIRST + CYCLE_DAYS)))
         cls.db.execute("UPDATE days SET t = zun_from_jdn(jdn)")
 
     def count(self, where):
@@ -91,6 +100,33 @@ class WholeCycle(unittest.TestCase):
 
     def test_every_day_is_good(self):
         self.assertEqual(self.count("zun_error(t) IS NOT NULL OR zun_month_length(t) IS NULL"), 0)
+
+    def test_weekday_against_datetime(self):
+        self.assertEqual(self.count("zun_weekday(t) IS NOT weekday"), 0)
+
+    def test_bounds_and_day_of_year_against_a_walk(self):
+        # Walk the days in order, as zun_from_jdn names them: a month begins
+        # where its month changes, a year where its year does.
+        days = [(jdn, t, tuple(int(f) for f in t.split("-")))
+                for jdn, t in self.db.execute("SELECT jdn, t FROM days ORDER BY jdn")]
+        months, years = {}, {}
+        for _, t, (cycle, year, month, _) in days:
+            months.setdefault((cycle, year, month), [t, t])[1] = t
+            years.setdefault((cycle, year), [t, t])[1] = t
+        self.assertEqual((len(months), len(years)), (20890, 1689))
+        expected, day_of_year = [], 0
+        for jdn, t, (cycle, year, month, day) in days:
+            day_of_year = 1 if (month, day) == (1, 1) else day_of_year + 1
+            expected.append((jdn, day_of_year, *months[cycle, year, month], *years[cycle, year]))
+        self.db.execute("CREATE TEMP TABLE walk (jdn INTEGER PRIMARY KEY, day_of_year INTEGER, "
+                        "month_first TEXT, month_last TEXT, year_first TEXT, year_last TEXT)")
+        self.db.executemany("INSERT INTO walk VALUES (?, ?, ?, ?, ?, ?)", expected)
+        wrong = self.db.execute(
+            "SELECT t FROM days JOIN walk USING (jdn) WHERE zun_day_of_year(t) IS NOT day_of_year "
+            "OR zun_start_of(t, 'month') IS NOT month_first OR zun_end_of(t, 'month') IS NOT month_last "
+            "OR zun_start_of(t, 'year') IS NOT year_first OR zun_end_of(t, 'year') IS NOT year_last "
+            "LIMIT 5").fetchall()
+        self.assertEqual(wrong, [])
 
 
 class Fixture(unittest.TestCase):
@@ -150,6 +186,228 @@ class Fixture(unittest.TestCase):
                     status, jdn = date["status"], date["jdn"]
                 self.assertEqual(self.one("zun_error(?)", row["text"]), None if status == "ERR_NONE" else status)
                 self.assertEqual(self.one("zun_jdn(?)", row["text"]), jdn if status == "ERR_NONE" else None)
+
+
+def date_text(cycle, year, month, day):
+    return "%d-%d-%d-%d" % (cycle, year, month, day)
+
+
+class ArithmeticFixture(unittest.TestCase):
+    """Every row of the shared table of calendar arithmetic, through SQL: the
+    date text reached or counted, else NULL and zun_error(name, a, b)."""
+
+    ROWS = zun_fixture.arithmetic_rows()
+
+    def setUp(self):
+        self.db = connect()
+
+    @staticmethod
+    def text_status(row, failing):
+        # The table gives the status of the record refused first, judged as
+        # zdate_to_jdn judges it, its cycle first; a date text is read and its
+        # fields judged before its cycle.
+        if row["status"] == "ERR_CYCLE_RANGE" and not 1 <= failing[1] <= 1689:
+            return "ERR_YEAR_RANGE"
+        return row["status"]
+
+    def test_rows(self):
+        self.assertEqual({row["op"] for row in self.ROWS},
+                         {"add_days", "add_months", "add_years", "months_between", "years_between"})
+        for row in self.ROWS:
+            start = (row["cycle"], row["year"], row["month"], row["day"])
+            to = (row["to_cycle"], row["to_year"], row["to_month"], row["to_day"])
+            name = "zun_" + row["op"]
+            good = row["status"] == "ERR_NONE"
+            if min(start[1:]) < 0 or (None not in to and min(to[1:]) < 0):
+                self.fail("line %d: a '-' of a field would read as a separator" % row["line"])
+            if row["op"].startswith("add_"):
+                arguments = (date_text(*start), row["n"])
+                expected = date_text(*to) if good else None
+                failing = start
+            else:
+                arguments = (date_text(*start), date_text(*to))
+                expected = row["n"] if good else None
+                # `from` is judged first; with both cycles beyond the range, from's.
+                failing = start if abs(start[0]) > 3300 or row["status"] != "ERR_CYCLE_RANGE" else to
+            with self.subTest(line=row["line"], call=(name,) + arguments):
+                got = self.db.execute(f"SELECT {name}(?, ?), zun_error(?, ?, ?)",
+                                      arguments + (name,) + arguments).fetchone()
+                self.assertEqual(got, (expected, None if good else self.text_status(row, failing)))
+
+
+class StartAndEnd(unittest.TestCase):
+    """zun_start_of and zun_end_of at the months and years that differ: month
+    13, the first months of every leap length, the last month of a short year,
+    the ends of the cycles. Months alternate 29 and 30 days from 29; a long
+    year's month 1 has its leap length: 28 days in year 2, 29 in 499, 30 in 9,
+    31 in 3 (docs/calendar.md)."""
+
+    # (date, unit, zun_start_of, zun_end_of)
+    CASES = [
+        ("540-13-5", "month", "5-540-13-1", "5-540-13-29"),
+        ("540-13-5", "year", "5-540-1-1", "5-540-13-29"),
+        ("540-1-1", "year", "5-540-1-1", "5-540-13-29"),
+        ("541-6-1", "year", "5-541-1-1", "5-541-12-30"),  # a short year ends in month 12
+        ("541-12-30", "month", "5-541-12-1", "5-541-12-30"),
+        ("5-2-1-10", "month", "5-2-1-1", "5-2-1-28"),
+        ("5-499-1-1", "month", "5-499-1-1", "5-499-1-29"),
+        ("5-9-1-30", "month", "5-9-1-1", "5-9-1-30"),
+        ("5-3-1-31", "month", "5-3-1-1", "5-3-1-31"),
+        ("5-3-1-1", "month", "5-3-1-1", "5-3-1-31"),
+        ("5-1-1-1", "month", "5-1-1-1", "5-1-1-29"),  # a short year's month 1
+        ("5-3-2-5", "month", "5-3-2-1", "5-3-2-30"),
+        ("5-3-3-5", "month", "5-3-3-1", "5-3-3-29"),
+        ("4-1689-13-29", "year", "4-1689-1-1", "4-1689-13-29"),
+        ("-3300-1-1-1", "month", "-3300-1-1-1", "-3300-1-1-29"),
+        ("-3300-1-5-5", "year", "-3300-1-1-1", "-3300-1-12-30"),
+        ("3300-1689-5-5", "year", "3300-1689-1-1", "3300-1689-13-29"),
+        # The unit in any case of its letters, as SQLite's own 'start of month'.
+        ("540-13-5", "MONTH", "5-540-13-1", "5-540-13-29"),
+        ("540-13-5", b"Year", "5-540-1-1", "5-540-13-29"),
+    ]
+
+    # (date, unit, zun_error(name, date, unit)): the unit is judged first.
+    REFUSED = [
+        ("540-1-1", "week", "ERR_UNIT"),
+        ("540-1-1", "months", "ERR_UNIT"),
+        ("540-1-1", " month", "ERR_UNIT"),
+        ("540-1-1", "start of month", "ERR_UNIT"),
+        ("540-1-1", "", "ERR_UNIT"),
+        ("540-1-1", 1, "ERR_UNIT"),
+        ("540-1-1", "month\x00", "ERR_EMBEDDED_NUL"),
+        ("540-1-31", "year\x00", "ERR_EMBEDDED_NUL"),
+        ("540-1-31", "week", "ERR_UNIT"),
+        ("540-1-31", "month", "ERR_DAY_RANGE"),
+        ("541-13-1", "year", "ERR_NO_MONTH_13"),
+        ("3301-1-1-1", "year", "ERR_CYCLE_RANGE"),
+        (2451934, "month", "ERR_SEPARATOR_COUNT"),  # a number is no date text
+        (None, "week", None),
+        ("540-1-31", None, None),
+    ]
+
+    def setUp(self):
+        self.db = connect()
+        self.db.execute("CREATE TABLE v (date, unit)")  # no affinity: every value keeps its type
+
+    def test_cases(self):
+        for date, unit, first, last in self.CASES:
+            with self.subTest(date=date, unit=unit):
+                self.assertEqual(self.db.execute(
+                    "SELECT zun_start_of(?1, ?2), zun_end_of(?1, ?2), zun_error('zun_start_of', ?1, ?2), "
+                    "zun_error('zun_end_of', ?1, ?2)", (date, unit)).fetchone(), (first, last, None, None))
+
+    def test_refused(self):
+        self.db.executemany("INSERT INTO v VALUES (?, ?)", [(d, u) for d, u, _ in self.REFUSED])
+        got = self.db.execute("SELECT zun_start_of(date, unit), zun_end_of(date, unit), "
+                              "zun_error('zun_start_of', date, unit), zun_error('zun_end_of', date, unit) "
+                              "FROM v ORDER BY rowid").fetchall()
+        for (date, unit, error), row in zip(self.REFUSED, got):
+            with self.subTest(date=date, unit=unit):
+                self.assertEqual(row, (None, None, error, error))
+
+
+class ArithmeticArguments(unittest.TestCase):
+    """Every SQLite type as the arguments of the arithmetic: counts read as every
+    integer argument is, dates as every date text is; what is asked (the count)
+    is judged before the date; a NULL gives NULL."""
+
+    # (date, count, zun_add_days(date, count), zun_error('zun_add_days', date, count))
+    ADD_DAYS = [
+        ("540-1-15", 1, "5-540-1-16", None),
+        ("540-1-15", "1", "5-540-1-16", None),  # a text that reads as a number
+        ("540-1-15", "1.9", "5-540-1-16", None),
+        ("540-1-15", 1.9, "5-540-1-16", None),  # a real cut as CAST does
+        ("540-1-15", -1.9, "5-540-1-14", None),
+        ("540-1-15", b"1", "5-540-1-16", None),  # a blob's bytes read as a number
+        ("540-1-15", b" -2 ", "5-540-1-13", None),
+        ("540-1-15", 0.0, "5-540-1-15", None),
+        (b"540-1-15", 1, "5-540-1-16", None),  # a blob date reads as its bytes
+        ("540-1-15", 2**31, None, "ERR_COUNT"),  # never cut to 32 bits
+        ("540-1-15", 2**32 + 1, None, "ERR_COUNT"),
+        ("540-1-15", -(2**31) - 1, None, "ERR_COUNT"),
+        ("540-1-15", 2**63 - 1, None, "ERR_COUNT"),
+        ("540-1-15", 2147483648.0, None, "ERR_COUNT"),
+        ("540-1-15", 1e300, None, "ERR_COUNT"),
+        ("540-1-15", -math.inf, None, "ERR_COUNT"),
+        ("540-1-15", "abc", None, "ERR_COUNT"),
+        ("540-1-15", "1abc", None, "ERR_COUNT"),
+        ("540-1-15", "540-1-1", None, "ERR_COUNT"),
+        ("540-1-15", "", None, "ERR_COUNT"),
+        ("540-1-15", b"1.5", None, "ERR_COUNT"),
+        ("540-1-15", b"", None, "ERR_COUNT"),
+        ("540-1-15", b"1\x00", None, "ERR_COUNT"),
+        ("540-1-31", "abc", None, "ERR_COUNT"),  # the count first
+        ("540-1-31", 1, None, "ERR_DAY_RANGE"),
+        ("540-1-15\x00", 1, None, "ERR_EMBEDDED_NUL"),
+        (2451934, 1, None, "ERR_SEPARATOR_COUNT"),  # a number is no date text, nor a JDN
+        ("540-1-15", -(2**31), None, "ERR_CYCLE_RANGE"),
+        (None, 1, None, None),
+        (None, "abc", None, None),
+        ("540-1-15", None, None, None),
+        ("540-1-31", None, None, None),
+    ]
+
+    # (from, to, zun_months_between, zun_error('zun_months_between', from, to))
+    BETWEEN = [
+        (b"540-1-15", "540-3-15", 2, None),
+        ("540-3-15", b"5-540-1-15", -2, None),
+        ("540-1-31", "541-13-1", None, "ERR_DAY_RANGE"),  # from first
+        ("540-1-1", "540-1-32", None, "ERR_DAY_RANGE"),
+        ("540-1-1", "541-13-1", None, "ERR_NO_MONTH_13"),
+        ("540-1-1", 2451934, None, "ERR_SEPARATOR_COUNT"),
+        ("540-1-1", b"540-3-1\x00", None, "ERR_EMBEDDED_NUL"),
+        (None, "540-1-32", None, None),
+        ("540-1-32", None, None, None),
+    ]
+
+    def setUp(self):
+        self.db = connect()
+        self.db.execute("CREATE TABLE v (a, b)")  # no affinity: every value keeps its type
+
+    def run_table(self, name, cases):
+        self.db.executemany("INSERT INTO v VALUES (?, ?)", [(a, b) for a, b, _, _ in cases])
+        got = self.db.execute(f"SELECT {name}(a, b), zun_error('{name}', a, b) FROM v ORDER BY rowid")
+        for (a, b, value, error), row in zip(cases, got.fetchall()):
+            with self.subTest(name=name, a=a, b=b):
+                self.assertEqual(row, (value, error))
+
+    def test_add_days(self):
+        self.run_table("zun_add_days", self.ADD_DAYS)
+
+    def test_months_between(self):
+        self.run_table("zun_months_between", self.BETWEEN)
+
+    def test_weekday_and_day_of_year(self):
+        # 5-540-1-1 is 24 January 2001, a Wednesday; month 1 of year 540 has 30 days.
+        got = self.db.execute("SELECT zun_weekday(?1), zun_day_of_year(?1), zun_weekday(?2), "
+                              "zun_day_of_year(?2), zun_day_of_year(?3)",
+                              ("540-1-1", b"540-2-1", "540-13-29")).fetchone()
+        self.assertEqual(got, (3, 1, 5, 31, 384))
+
+
+class ErrorOfAFunction(unittest.TestCase):
+    """zun_error(name, a, b) for the functions of two arguments."""
+
+    def setUp(self):
+        self.db = connect()
+
+    def one(self, *arguments):
+        return self.db.execute("SELECT zun_error(?, ?, ?)", arguments).fetchone()[0]
+
+    def test_names(self):
+        self.assertEqual(self.one("ZUN_Add_Months", "540-1-31", 1), "ERR_DAY_RANGE")  # as SQL names functions
+        self.assertEqual(self.one(b"zun_add_years", "540-1-1", 2**40), "ERR_COUNT")
+        self.assertIsNone(self.one("zun_years_between", "540-1-1", "541-1-1"))
+        # zun_format's reasons, as zun_error(date, pattern) gives them.
+        self.assertEqual(self.one("zun_format", "540-1-1", "%q"), "ERR_PATTERN_DIRECTIVE")
+        self.assertEqual(self.one("zun_format", 2**31, "%Y"), "ERR_CYCLE_RANGE")
+        self.assertIsNone(self.one("zun_format", "540-1-1", "%Y"))
+        self.assertIsNone(self.one(None, "540-1-31", 1))
+
+    def test_a_name_of_no_function_of_two_arguments_is_an_error(self):
+        for name in ("zun_add_month", "zun_jdn", "zun_error", "add_days", "zun_add_days\x00", "", 1):
+            with self.subTest(name=name), self.assertRaises(sqlite3.OperationalError):
+                self.one(name, "540-1-1", 1)
 
 
 class Formats(unittest.TestCase):
@@ -239,9 +497,9 @@ class WholeRange(unittest.TestCase):
         for edge in (FIRST_JDN, LAST_JDN, FIRST_CE_JDN - 1, FIRST_CE_JDN, 0, -1,
                      EPOCH_JDN - 1, EPOCH_JDN, 1721425, 1721426, 5373484, 5373485):
             jdns.add(edge)
-        cls.db.execute("CREATE TABLE sample (jdn INTEGER, cycle INTEGER, greg TEXT)")
-        cls.db.executemany("INSERT INTO sample VALUES (?, ?, ?)",
-                           ((j, cycle_of_jdn(j), gregorian_of_jdn(j)) for j in sorted(jdns)))
+        cls.db.execute("CREATE TABLE sample (jdn INTEGER, cycle INTEGER, greg TEXT, weekday INTEGER)")
+        cls.db.executemany("INSERT INTO sample VALUES (?, ?, ?, ?)",
+                           ((j, cycle_of_jdn(j), gregorian_of_jdn(j), weekday_of_jdn(j)) for j in sorted(jdns)))
 
     def count(self, where):
         return self.db.execute(f"SELECT count(*) FROM sample WHERE {where}").fetchone()[0]
@@ -255,6 +513,9 @@ class WholeRange(unittest.TestCase):
             f"jdn >= {FIRST_CE_JDN} AND zun_gregorian(zun_from_jdn(jdn)) IS NOT greg"), 0)
         self.assertEqual(self.count(
             f"jdn >= {FIRST_CE_JDN} AND zun_from_gregorian(greg) IS NOT zun_from_jdn(jdn)"), 0)
+
+    def test_weekday_against_datetime(self):
+        self.assertEqual(self.count("zun_weekday(zun_from_jdn(jdn)) IS NOT weekday"), 0)
 
     def test_before_the_gregorian_range(self):
         # A good date with a JDN, but no Gregorian date in the library's range.
@@ -392,7 +653,14 @@ class BadInputs(unittest.TestCase):
         wrong = self.db.execute(
             "SELECT quote(arg), zun_error(arg), error FROM bad WHERE zun_error(arg) IS NOT error "
             "OR zun_jdn(arg) IS NOT NULL OR zun_gregorian(arg) IS NOT NULL "
-            "OR zun_month_length(arg) IS NOT NULL").fetchall()
+            "OR zun_month_length(arg) IS NOT NULL OR zun_weekday(arg) IS NOT NULL "
+            "OR zun_day_of_year(arg) IS NOT NULL OR zun_add_days(arg, 0) IS NOT NULL "
+            "OR zun_add_months(arg, 1) IS NOT NULL OR zun_add_years(arg, -1) IS NOT NULL "
+            "OR zun_start_of(arg, 'month') IS NOT NULL OR zun_end_of(arg, 'year') IS NOT NULL "
+            "OR zun_months_between(arg, '540-1-1') IS NOT NULL "
+            "OR zun_years_between('540-1-1', arg) IS NOT NULL "
+            "OR zun_error('zun_add_months', arg, 1) IS NOT error "
+            "OR zun_error('zun_years_between', '540-1-1', arg) IS NOT error").fetchall()
         self.assertEqual(wrong, [])
 
     def test_error_is_null_exactly_for_dates_with_a_jdn(self):
@@ -524,6 +792,19 @@ class InSchema(unittest.TestCase):
         self.db.execute("INSERT INTO c VALUES ('540-1-30')")
         with self.assertRaises(sqlite3.IntegrityError):
             self.db.execute("INSERT INTO c VALUES ('540-1-31')")
+
+    def test_arithmetic_in_the_schema(self):
+        # The days of a month by an index on its first day, whatever its length;
+        # a month later in a generated column; a CHECK that a year later exists.
+        self.db.execute("CREATE TABLE a (t TEXT CHECK (zun_error('zun_add_years', t, 1) IS NULL), "
+                        "later TEXT GENERATED ALWAYS AS (zun_add_months(t, 1)) STORED)")
+        self.db.execute("CREATE INDEX a_month ON a (zun_start_of(t, 'month'))")
+        self.fill("a")
+        query = "SELECT count(*), zun_from_jdn(max(zun_jdn(later))) FROM a WHERE zun_start_of(t, 'month') = zun_start_of(?, 'month')"
+        self.assertIn("USING INDEX a_month", self.plan(query, ("540-3-1",)))
+        self.assertEqual(self.db.execute(query, ("5-540-3-14",)).fetchone(), (29, "5-540-4-29"))
+        with self.assertRaises(sqlite3.IntegrityError):
+            self.db.execute("INSERT INTO a (t) VALUES ('3300-1689-1-1')")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,80 @@
+/*
+ * zun_format(date, pattern) and zun_error(date, pattern): a date written by a
+ * pattern, through the one formatter of every host (zun_format.h).
+ */
+#include <stdint.h>
+#include <string.h>
+
+#include "zun_format.h"
+#include "zun_sqlite.h"
+
+/*
+ * Reads the first argument of zun_format: a number is a JDN, read as
+ * zun_from_jdn reads one, and rec gets its date; a text or a blob is a date
+ * text, read by read_date. Yields the status as read_date does; a number
+ * beyond 32 bits lies beyond the cycles that convert, ERR_CYCLE_RANGE. A
+ * 32-bit JDN beyond them gets its date here, which zun_format then refuses.
+ */
+static int32_t read_day(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return read_date(value, rec, outcome);
+    int32_t jdn = 0;
+    *outcome = read_int32(value, &jdn);
+    if (*outcome == READ_REFUSED) return ERR_CYCLE_RANGE;
+    memset(rec, 0, sizeof *rec);
+    rec->jdn = jdn;
+    jdn_to_zdate(rec);
+    return ERR_NONE;
+}
+
+/*
+ * zun_format(date, pattern) into text (ZUN_FORMAT_MAX_TEXT + 1 bytes), judged
+ * in zun_format's order: the pattern, then the date, then what the pattern
+ * takes of it. Yields ERR_NONE with the text and its *length, else the status:
+ * ZUN_SQLITE_EMBEDDED_NUL, a failure of the formatter (ERR_PATTERN_...) or a
+ * status of the date. A SQL NULL of either argument reads as nothing at all
+ * (*outcome READ_SQL_NULL), whatever the other holds.
+ */
+static int32_t format_day(sqlite3_value **argv, char *text, int *length,
+                          enum read_outcome *outcome) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        *outcome = READ_SQL_NULL;
+        return ERR_NONE;
+    }
+    const char *pattern = NULL;
+    char *copy = NULL;
+    *outcome = read_text(argv[1], &pattern, &copy);
+    if (*outcome == READ_REFUSED) return ZUN_SQLITE_EMBEDDED_NUL;
+    if (*outcome != READ_OK) return ERR_NONE;
+    const int fault = zun_format_check(pattern);
+    zdate rec;
+    int32_t status = fault < 0 ? -fault : read_day(argv[0], &rec, outcome);
+    if (status == ERR_NONE && *outcome == READ_OK) {
+        *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
+        if (*length < 0) status = -*length;
+    }
+    sqlite3_free(copy);
+    return status;
+}
+
+void fn_format(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    (void)argc;
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    int length = 0;
+    enum read_outcome outcome;
+    if (format_day(argv, text, &length, &outcome) != ERR_NONE || outcome != READ_OK) {
+        result_unread(ctx, outcome);
+        return;
+    }
+    result_composed(ctx, text, text + length);
+}
+
+/* zun_error(date, pattern): why zun_format(date, pattern) gives NULL. */
+void fn_format_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    (void)argc;
+    char text[ZUN_FORMAT_MAX_TEXT + 1];
+    int length = 0;
+    enum read_outcome outcome;
+    const int32_t status = format_day(argv, text, &length, &outcome);
+    result_status_name(ctx, status, outcome);
+}
