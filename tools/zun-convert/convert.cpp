@@ -53,6 +53,54 @@ bool read_gregorian(Outcome &out, const char *c_text) {
     return true;
 }
 
+// --add: the duration's years, then its months, then its days, each step by
+// the library's function, as an interval moves a date. False when a step
+// refuses the date: the input's own fault (the first step judges the date as
+// zdate_to_jdn does), or a date beyond the cycles, reached from one of them.
+bool move_date(Outcome &out, const Duration &duration) {
+    struct Step {
+        std::int32_t (*add)(zdate *, std::int32_t);
+        std::int32_t count;
+        std::string_view unit;
+    };
+    const Step steps[] = {{zdate_add_years, duration.years, "year"},
+                          {zdate_add_months, duration.months, "month"},
+                          {zdate_add_days, duration.days, "day"}};
+    for (const Step &step : steps) {
+        const std::int32_t result = step.add(&out.rec, step.count);
+        if (result == 0) {
+            // The record keeps the date that the step started from.
+            const bool from_the_cycles =
+                out.rec.cycle >= -ZUN_MAX_CYCLE && out.rec.cycle <= ZUN_MAX_CYCLE;
+            if (out.rec.error == ERR_CYCLE_RANGE && from_the_cycles) {
+                out.beyond_unit = step.unit;
+                out.beyond_count = step.count;
+                out.date_known = false;
+            }
+            return false;
+        }
+        out.clamped = out.clamped || result == 2;
+    }
+    out.moved = true;
+    out.date_known = true;
+    return true;
+}
+
+// The date of an input as read, not yet moved by --add.
+bool read_input_date(Outcome &out, const char *c_text, const Options &options) {
+    if (options.gregorian) return read_gregorian(out, c_text);
+    if (!options.jdn) return zdate_str_to_zdate(c_text, &out.rec) == 1;
+    const auto jdn = read_jdn(out.input);
+    if (!jdn) {
+        out.refusal = NOT_A_JDN;
+        return false;
+    }
+    out.rec.jdn = *jdn;
+    jdn_to_zdate(&out.rec);
+    out.date_known = true;
+    return true;
+}
+
 // The Gregorian date of a JDN from ZUN_FIRST_CE_JDN to ZUN_MAX_JDN, as ISO
 // 8601 text.
 void put_iso_date_of(Cursor &c, std::int32_t jdn) {
@@ -64,7 +112,27 @@ void put_iso_date_of(Cursor &c, std::int32_t jdn) {
     put_iso_date(c, year, month, day);
 }
 
+// --add went beyond the cycles: from which date, by which step, and which way.
+void put_beyond_message(Cursor &c, const Outcome &out) {
+    const bool back = out.beyond_count < 0;
+    // The magnitude of any 32-bit count, -2147483648 too.
+    const auto magnitude = static_cast<std::uint64_t>(back ? -std::int64_t{out.beyond_count}
+                                                           : std::int64_t{out.beyond_count});
+    put_date_text(c, out.rec);
+    c << (back ? " minus " : " plus ") << magnitude << ' ' << out.beyond_unit
+      << (magnitude == 1 ? "" : "s");
+    if (back) {
+        c << " is before the first day of cycle " << std::int32_t{-ZUN_MAX_CYCLE};
+    } else {
+        c << " is after the last day of cycle " << std::int32_t{ZUN_MAX_CYCLE};
+    }
+}
+
 void put_message(Cursor &c, const Outcome &out, const Options &options) {
+    if (!out.beyond_unit.empty()) {
+        put_beyond_message(c, out);
+        return;
+    }
     if (out.refusal == NOT_A_JDN) {
         c << "not an integer JDN from " << std::numeric_limits<std::int32_t>::min() << " to "
           << std::numeric_limits<std::int32_t>::max();
@@ -109,8 +177,8 @@ void put_status(Cursor &c, const Outcome &out) {
 }
 
 // One JSON object on one line, with the members in the order input, status,
-// code, message, date, cycle, year, month, day, day_of_cycle, jdn, gregorian
-// (those that apply), as the JSON library wrote them.
+// code, message, date, cycle, year, month, day, day_of_cycle, jdn, clamped,
+// gregorian (those that apply), as the JSON library wrote them.
 void put_conversion_json(Cursor &c, const Outcome &out, const Options &options) {
     c << "{\"input\":";
     put_json_string(c, out.input);
@@ -133,6 +201,7 @@ void put_conversion_json(Cursor &c, const Outcome &out, const Options &options) 
         c << "\",\"cycle\":" << rec.cycle << ",\"year\":" << rec.year << ",\"month\":" << rec.month
           << ",\"day\":" << rec.day << ",\"day_of_cycle\":" << rec.day_of_cycle
           << ",\"jdn\":" << rec.jdn;
+        if (out.moved) c << ",\"clamped\":" << (out.clamped ? "true" : "false");
     }
     if (out.converted) {
         c << ",\"gregorian\":\"";
@@ -260,17 +329,8 @@ bool convert_in_parallel(BlockReader &reader, Output &output, const Options &opt
 
 bool read_date(Outcome &out, std::string_view input, const char *c_text, const Options &options) {
     out.input = input;
-    if (options.gregorian) return read_gregorian(out, c_text);
-    if (!options.jdn) return zdate_str_to_zdate(c_text, &out.rec) == 1;
-    const auto jdn = read_jdn(input);
-    if (!jdn) {
-        out.refusal = NOT_A_JDN;
-        return false;
-    }
-    out.rec.jdn = *jdn;
-    jdn_to_zdate(&out.rec);
-    out.date_known = true;
-    return true;
+    if (!read_input_date(out, c_text, options)) return false;
+    return !options.add || move_date(out, *options.add);
 }
 
 std::optional<std::int32_t> read_jdn(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "duration.hpp"
 #include "input.hpp"
 #include "output.hpp"
 #include "zun.h"
@@ -35,7 +36,8 @@ struct Options {
     bool formatted = false;  // --format was given
     std::string format;      // its pattern, good by zun_format_check
     bool line_buffered = false;
-    unsigned threads = 0;  // 0: one for each processor
+    unsigned threads = 0;         // 0: one for each processor
+    std::optional<Duration> add;  // --add: what moves each input's date
 };
 
 // The outcome of converting one input.
@@ -47,6 +49,12 @@ struct Outcome {
     std::string_view refusal;      // the tool's own status (NOT_A_JDN, ...), if refused so
     std::uint64_t line_bytes = 0;  // LINE_TOO_LONG: the bytes of the input
     std::int32_t ce_year = 0, ce_month = 0, ce_day = 0;
+    bool moved = false;    // --add moved the date: rec holds the date reached
+    bool clamped = false;  // and moved its day (or month 13) to fit
+    // --add reached a date beyond the cycles: the unit of the step that did
+    // ("year", "month", "day") and its count; rec holds the date it started from.
+    std::string_view beyond_unit;
+    std::int32_t beyond_count = 0;
 };
 
 // Reads a JDN: optional '+' or '-' and decimal digits, nothing else but
@@ -54,8 +62,8 @@ struct Outcome {
 std::optional<std::int32_t> read_jdn(std::string_view text);
 
 // The date of an input, into out: a JDN with --jdn, a Gregorian date with
-// --gregorian, else a date text (c_text holds its bytes followed by a NUL).
-// False when it has none.
+// --gregorian, else a date text (c_text holds its bytes followed by a NUL);
+// then moved by --add. False when it has none.
 bool read_date(Outcome &out, std::string_view input, const char *c_text, const Options &options);
 
 // The line of an outcome: its row, or its JSON object with --json.

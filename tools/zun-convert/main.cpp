@@ -1,8 +1,8 @@
 // zun-convert: converts zun dates given as text, Julian Day Numbers or
 // Gregorian dates (or today's date) to zun dates, JDNs and Gregorian dates,
-// writes them by a pattern, and shows the month of a date. A command-line
-// host of the library: it calls only the six exported functions, and formats
-// through zun_format.h on top of them.
+// moves them by years, months and days, writes them by a pattern, and shows
+// the month of a date. A command-line host of the library: it calls only the
+// exported functions, and formats through zun_format.h on top of them.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -25,6 +25,7 @@
 
 #include "convert.hpp"
 #include "describe.hpp"
+#include "duration.hpp"
 #include "input.hpp"
 #include "output.hpp"
 #include "zun.h"
@@ -84,6 +85,16 @@ std::string footer() {
            std::to_string(ZUN_MAX_CYCLE) + " as " + std::string(status_name(ERR_CYCLE_RANGE)) + R"(.
   With --today there is no INPUT: today's date in UTC (with --local, in the
   machine's time zone, TZ) is converted as with --gregorian.
+  With --add DURATION the date of each input is moved before it is written,
+  in every output: DURATION is counts of years (y), months (m) and days (d),
+  in that order, each at most once, each an optional sign and decimal digits
+  within 32 bits (1y, -2m, 1y2m-3d). The years are added first, then the
+  months, then the days, as an interval moves a date. Months and years are
+  counted along the calendar (a long year has 13 months); a day past the end
+  of the month reached becomes its last day, and month 13 of a year that has
+  none becomes month 12. A date reached beyond cycle )" +
+           std::to_string(ZUN_MAX_CYCLE) + " or " + std::to_string(-ZUN_MAX_CYCLE) +
+           " is refused as " + std::string(status_name(ERR_CYCLE_RANGE)) + R"(.
   An input that begins with '-' and no digit needs '--' before it.
   With no INPUT, one input is read from each line of standard input: a line
   ends with a line feed, a carriage return or both, a UTF-8 byte-order mark
@@ -108,7 +119,8 @@ Output:
   a message; with --jdn the message begins with the zun date of the JDN.
   --json prints one JSON object per input instead, with the fields input,
   status, code, and date, cycle, year, month, day, day_of_cycle, jdn and
-  gregorian when known, or message when refused. Bytes that are not UTF-8
+  gregorian when known, or message when refused; with --add, clamped tells
+  whether the day (or month 13) was moved to fit. Bytes that are not UTF-8
   become U+FFFD; every line is valid JSON.
   --format PATTERN prints, for each input, its date written by the pattern
   and nothing else, one line per input and no header line: "%-d %B %Y" gives
@@ -123,7 +135,8 @@ Output:
   --month prints, for each input, the month that holds it: a heading with
   the month's name, year and cycle, its number and length and whether the
   year is long, then one row for each day with its day of the cycle, JDN
-  and Gregorian date ('-' before 1 March -4800); '*' marks the day given.
+  and Gregorian date ('-' before 1 March -4800); '*' marks the day given
+  (with --add, the day reached).
   Output is written in large blocks; on a terminal, or with --line-buffered,
   each line as soon as it is ready. Standard input is converted in blocks of
   lines on several threads (--threads), in the order of the input.
@@ -200,15 +213,17 @@ void refuse_empty_flag_values(const CLI::App &app, int argc, char **argv) {
 }
 
 // Whether an argument before any "--" begins with '-' and names no option:
-// a date text such as --1-2-3 or -+5-1-1-1, taken for an option.
+// a date text such as --1-2-3 or -+5-1-1-1, taken for an option. The value
+// of an option (--add -2m, --format -%Y) is none.
 bool has_unknown_dash_argument(const CLI::App &app, int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") return false;
         if (arg.size() < 2 || arg.front() != '-') continue;
-        if (app.get_option_no_throw(std::string(arg.substr(0, arg.find('=')))) == nullptr) {
-            return true;
-        }
+        const std::size_t equals = arg.find('=');
+        const CLI::Option *option = app.get_option_no_throw(std::string(arg.substr(0, equals)));
+        if (option == nullptr) return true;
+        if (equals == std::string_view::npos && option->get_expected_max() > 0) ++i;
     }
     return false;
 }
@@ -249,6 +264,20 @@ int run(int argc, char **argv) {
                                    "pattern"))
             ->excludes(json)
             ->excludes(month);
+    std::string duration;
+    CLI::Option *add =
+        app.add_option("--add", duration,
+                       "Move the date of each input by DURATION: years (y), then months (m), then "
+                       "days (d), such as 1y, -2m or 1y2m-3d")
+            ->type_name("DURATION")
+            ->check(CLI::Validator(
+                [](std::string &text) {
+                    Duration unused;
+                    std::string fault;
+                    read_duration(text, unused, fault);
+                    return fault;
+                },
+                "", "duration"));
     app.add_flag("--line-buffered", options.line_buffered,
                  "Write each line at once, not in blocks (always so on a terminal)")
         ->disable_flag_override();
@@ -280,6 +309,13 @@ int run(int argc, char **argv) {
         return finish(status == 0 ? 0 : 2);
     }
     options.formatted = format->count() > 0;
+    if (add->count() > 0) {
+        // Read once more, into its counts: the check above found it good.
+        Duration counts;
+        std::string fault;
+        read_duration(duration, counts, fault);
+        options.add = counts;
+    }
     if (today_asked) {
         // Today's date is one input, a Gregorian date; standard input is not read.
         options.gregorian = true;

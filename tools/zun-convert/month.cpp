@@ -122,6 +122,7 @@ bool print_month(Output &output, std::string_view input, const char *c_text,
     j["day"] = out.rec.day;
     j["length"] = length;
     j["long_year"] = long_year;
+    if (out.moved) j["clamped"] = out.clamped;
     Json list = Json::array();
     for (const MonthDay &d : days) {
         Json e;

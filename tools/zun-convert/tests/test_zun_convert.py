@@ -5,7 +5,8 @@ Usage: test_zun_convert.py TOOL HEADER CASE
 
 The expected files hold the calendar's stated values (JDNs, days of the
 cycle and Gregorian dates); the JSON cases parse every line and check it
-against the same expected rows. The --format case compares the tool with the
+against the same expected rows. The --add cases compare the tool with the
+shared table of calendar arithmetic (ZUN_ARITHMETIC). The --format case compares the tool with the
 shared table of dates written by a pattern (ZUN_FORMATS, read by
 zun_fixture of tests/fixture, which PYTHONPATH holds). The io case preloads
 ZUN_IO_SHIM, which makes reads and allocations fail on cue; the man case
@@ -671,6 +672,166 @@ def case_lines():
               "%s: a line too long: %r" % (args, out))
 
 
+UNITS = {"add_years": "y", "add_months": "m", "add_days": "d"}
+
+
+def add_rows():
+    """The add_* rows of the shared table of calendar arithmetic, once each."""
+    import zun_fixture  # found on PYTHONPATH
+    rows, seen = [], set()
+    for row in zun_fixture.arithmetic_rows():
+        key = tuple(row[k] for k in ("op", "cycle", "year", "month", "day", "n"))
+        if row["op"] in UNITS and key not in seen:
+            seen.add(key)
+            rows.append(row)
+    return rows
+
+
+def from_text(row):
+    return "%d-%d-%d-%d" % (row["cycle"], row["year"], row["month"], row["day"])
+
+
+def to_text(row):
+    return None if row["to_cycle"] is None else "%d-%d-%d-%d" % (row["to_cycle"], row["to_year"],
+                                                                   row["to_month"], row["to_day"])
+
+
+def check_moved(where, obj, to, clamped, status):
+    """A --json object of an input moved by --add: to the date `to` (None:
+    refused with `status`), clamped or not."""
+    if to is None:
+        check(obj.get("status") == status and obj.get("message") and "date" not in obj and "clamped" not in obj,
+              "%s: refused with %s, no date, got %r" % (where, status, obj))
+        return
+    # A date before 1 March -4800 has no Gregorian date, only its JDN.
+    before_ce = isinstance(obj.get("jdn"), int) and obj["jdn"] < -32044
+    check(obj.get("date") == to and obj.get("clamped") is clamped
+          and obj.get("status") == ("ERR_CE_RANGE" if before_ce else "ERR_NONE"),
+          "%s: %s%s, got %r" % (where, to, " clamped" if clamped else "", obj))
+
+
+def case_add():
+    # Every add_* row of the shared table, one run for each function and count
+    # with all the dates it is added to: a date text moved by --add is the
+    # row's date reached, clamped when the function returned 2; refused with
+    # the row's status (the reader's for a text, zun_fixture.text_status).
+    groups = {}
+    for row in add_rows():
+        groups.setdefault((row["op"], row["n"]), []).append(row)
+    for (op, n), group in groups.items():
+        duration = "%d%s" % (n, UNITS[op])
+        status, out, err = run(["--json", "--add", duration, "--"] + [from_text(r) for r in group])
+        objects = parse_json_lines(out)
+        check(len(objects) == len(group) and err == b"", "--add %s: one object for each of %d inputs"
+              % (duration, len(group)))
+        for row, obj in zip(group, objects):
+            check_moved("line %d: --add %s %s" % (row["line"], duration, from_text(row)), obj, to_text(row),
+                        row["result"] == 2, text_status(row))
+        refused = any(o.get("status") != "ERR_NONE" for o in objects)
+        check(status == (1 if refused else 0), "--add %s: exit status %d" % (duration, status))
+
+    # Years, then months, then days: where one row's date reached is the next
+    # row's date, the two counts in one duration reach the second row's date,
+    # clamped when either step was.
+    order = list(UNITS)
+    chains = {}
+    for first in add_rows():
+        for second in add_rows():
+            if (order.index(second["op"]) > order.index(first["op"]) and first["n"] and second["n"]
+                    and first["result"] and to_text(first) == from_text(second)):
+                duration = "%d%s%d%s" % (first["n"], UNITS[first["op"]], second["n"], UNITS[second["op"]])
+                chains[(from_text(first), duration)] = (first, second)
+    check(len(chains) > 10 and any(f["op"] == "add_years" and s["op"] == "add_months" for f, s in chains.values()),
+          "chains of rows in the table: %d" % len(chains))
+    for (text, duration), (first, second) in sorted(chains.items()):
+        status, out, _ = run(["--json", "--add", duration, "--", text])
+        objects = parse_json_lines(out)
+        check(len(objects) == 1, "--add %s %s: one object" % (duration, text))
+        for obj in objects:
+            check_moved("lines %d and %d: --add %s %s" % (first["line"], second["line"], duration, text), obj,
+                        to_text(second), 2 in (first["result"], second["result"]), text_status(second))
+
+
+def case_add_modes():
+    # Every output mode with --add: the row of the date reached, or of the
+    # refusal (a date beyond the cycles says from where, by which step).
+    # 5-541-1-29 less a month is 5-540-13-29 (JDN 2452317, 11 February 2002),
+    # a day more 5-541-1-1.
+    status, out, err = run(["--add", "-1m", "--", "5-541-1-29", "-3300-1-1-1", "540-1-31"])
+    check(status == 1 and err == b"" and out == TSV_HEADER
+          + converted_row(b"5-541-1-29", b"5-540-13-29", 196877, 2452317, b"2002-02-11")
+          + refused_row(b"-3300-1-1-1", "ERR_CYCLE_RANGE", b"-3300-1-1-1 minus 1 month is before the first day of "
+                        b"cycle -3300")
+          + refused_row(b"540-1-31", "ERR_DAY_RANGE", b"day 31 is outside 1 to 30, the days of month 1 of year 540"),
+          "--add -1m: %r" % out)
+    status, out, _ = run(["--format", "%K-%Y-%-m-%-d %J %i", "--add", "1d", "5-540-13-29", "3300-1689-13-29"])
+    check(status == 1 and out == b"5-541-1-1 2452318 2002-02-12\n" + refused_row(
+        b"3300-1689-13-29", "ERR_CYCLE_RANGE", b"3300-1689-13-29 plus 1 day is after the last day of cycle 3300"),
+          "--format --add 1d: %r" % out)
+    # The month of the date reached, its day marked: a month on, day 10 of
+    # month 13 of year 540 is day 10 of month 1 of the short year 541.
+    status, out, _ = run(["--month", "--add", "1m", "5-540-13-10"])
+    check(status == 0 and out.startswith(b"Astarte 541, cycle 5: month 1, 29 days; year 541 is short (12 months)\n")
+          and b"\n*   10 " in out and out.count(b"*") == 1, "--month --add 1m: %r" % out)
+    status, out, _ = run(["--month", "--json", "--add", "1y", "5-540-13-29"])
+    objects = parse_json_lines(out)
+    check(status == 0 and len(objects) == 1 and [objects[0].get(k) for k in ("cycle", "year", "month", "day",
+                                                                           "clamped")] == [5, 541, 12, 29, True],
+          "--month --json --add 1y: month 12 of year 541, clamped: %r" % out[:200])
+    # Every kind of input: a JDN, a Gregorian date, today's date.
+    status, out, _ = run(["--jdn", "--json", "--add", "1d", "2451934", "2035538065"])
+    objects = parse_json_lines(out)
+    check(status == 1 and len(objects) == 2 and objects[0].get("jdn") == 2451935 and objects[0].get("clamped") is False
+          and objects[1].get("status") == "ERR_CYCLE_RANGE" and "clamped" not in objects[1]
+          and objects[1].get("message", "").startswith("3301-1-1-1: "), "--jdn --add 1d: %r" % out)
+    status, out, _ = run(["--gregorian", "--json", "--add", "-1y", "2001-01-24"])
+    objects = parse_json_lines(out)
+    check(status == 0 and len(objects) == 1 and objects[0].get("date") == "5-539-1-1", "--gregorian --add -1y: %r" % out)
+    status, out, _ = run(["--today", "--json", "--add", "1d"])
+    objects = parse_json_lines(out)
+    start = datetime.datetime.now(datetime.timezone.utc).date().toordinal() + 1721425
+    check(status == 0 and len(objects) == 1 and objects[0].get("jdn") in (start + 1, start + 2),
+          "--today --add 1d: tomorrow, got %r" % out)
+    # Standard input, on one thread and on several: the rows of the arguments.
+    texts = ["5-540-13-29", "5-1-1-29", "3300-1689-13-29", "5-541-13-1", "4-1689-1-31"]
+    _, once, _ = run(["--add", "1y2m-3d", "--"] + texts)
+    for threads in (["--threads", "1"], ["--threads", "3"]):
+        status, out, _ = run(["--add", "1y2m-3d"] + threads, "".join(t + "\n" for t in texts).encode() * 20000)
+        check(status == 1 and out == TSV_HEADER + once[len(TSV_HEADER):] * 20000,
+              "--add from standard input %s: the rows of the arguments" % threads)
+
+    # A duration is counts with their units, years, months and days in that
+    # order; anything else is a usage error that says why, before any input.
+    for good, date in (("+0y", "5-540-1-1"), ("-0d", "5-540-1-1"), ("012m", "5-540-13-1"), ("+1d", "5-540-1-2"),
+                       ("1m-1d", "5-540-1-30")):
+        status, out, err = run(["--json", "--add", good, "540-1-1"])
+        objects = parse_json_lines(out)
+        check(status == 0 and len(objects) == 1 and objects[0].get("date") == date,
+              "--add %r: %s, got %d, %r %r" % (good, date, status, out, err))
+    for bad, why in (("", "it is empty"), ("1", "has no unit"), ("y", "'y' where a count was expected"),
+                     ("1x", "'x' is not a unit"), ("1Y", "'Y' is not a unit"), (" 1d", "' ' where a count"),
+                     ("1d ", "' ' where a count"), ("1d1y", "'y' after 'd'"), ("1m1m", "'m' after 'm'"),
+                     ("1y-", "ends with a sign"), ("+-1d", "'-' where a count"), ("1.5d", "'.' is not a unit"),
+                     ("2147483648d", "days does not fit in 32 bits"), ("-2147483649y", "years does not fit"),
+                     ("99999999999999999999m", "months does not fit"), (os.fsdecode(b"1d\xff"), "'\\xff' where a count"), ("1y-1y", "'y' after 'y'"),
+                     ("1 year", "' ' is not a unit")):
+        # ("--add=" with nothing after it takes the next argument, as CLI11 does.)
+        for args in (["--add", bad], ["--add=" + bad]) if bad else (["--add", bad],):
+            status, out, err = run(args + ["540-1-1"], b"540-1-1\n")
+            lines = err.decode("utf-8", "replace").split("\n")
+            check(status == 2 and out == b"" and lines[0].startswith("zun-convert: --add: invalid duration ")
+                  and why in lines[0] and all(l.startswith("zun-convert: ") for l in lines[:-1]),
+                  "%r: usage error saying %r, got %d, %r" % (args, why, status, err))
+    for args in (["--add", "1d", "--add", "1d"], ["--add"], ["--add", "-2x"]):
+        status, out, err = run(args + ["540-1-1"])
+        check(status == 2 and out == b"" and b"put -- before" not in err, "%s: usage error, no hint of --, got %d, %r"
+              % (args, status, err))
+    # The most that 32 bits hold either way: read, and the date beyond the cycles.
+    for count in ("2147483647d", "-2147483648m", "+2147483647y"):
+        status, out, _ = run(["--add", count, "540-1-1"])
+        check(status == 1 and b"\tERR_CYCLE_RANGE\t5-540-1-1 " in out, "--add %s: read, refused: %r" % (count, out))
+
+
 def endless_dates():
     return subprocess.Popen(["yes", "540-1-1"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
@@ -765,7 +926,8 @@ def case_io():
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
          "jdn": case_jdn, "gregorian": case_gregorian, "today": case_today, "month": case_month,
          "format": case_format, "cli": case_cli, "man": case_man, "blocks": case_blocks,
-         "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io}
+         "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io, "add": case_add,
+         "add_modes": case_add_modes}
 CASES[CASE]()
 if failures:
     print("%d check(s) failed" % len(failures))
