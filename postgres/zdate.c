@@ -1,9 +1,11 @@
 /*
  * The zdate type of the zun extension: text and binary input and output, the
  * constructor, the casts to and from integer (the JDN) and date, day
- * arithmetic, the functions that take a zdate apart, and its writing by a
- * pattern. Every conversion goes through the six functions of zun.h, the
- * writing through zun_format of zun_format.h, the formatter of every host.
+ * arithmetic, the functions that take a zdate apart (its weekday and day of
+ * the year among them), and its writing by a pattern. Every conversion goes
+ * through the six functions of zun.h, the writing through zun_format of
+ * zun_format.h, the formatter of every host. Months and years are counted in
+ * arithmetic.c.
  *
  * Comparison and hashing need no code here: a zdate is its JDN, so the SQL
  * script binds them to the backend's own functions for int4.
@@ -50,10 +52,7 @@ static void status_text(int32 status, const char **name, const char **message) {
  * pattern, 22008 (datetime_field_overflow) for a field or value out of range.
  * The message names the status as zun.h and zun_format.h do.
  */
-static void report_status(int32 status, const char *what, const char *value)
-    pg_attribute_noreturn();
-
-static void report_status(int32 status, const char *what, const char *value) {
+void zdate_report_status(int32 status, const char *what, const char *value) {
     const char *name;
     const char *message;
     /* Cut at a character boundary, so that the message stays valid text. */
@@ -74,7 +73,7 @@ static void report_status(int32 status, const char *what, const char *value) {
 static void zdate_report(int32 status, const char *input) pg_attribute_noreturn();
 
 static void zdate_report(int32 status, const char *input) {
-    report_status(status, "invalid zdate", input);
+    zdate_report_status(status, "invalid zdate", input);
 }
 
 /* ---- Conversions -------------------------------------------------------- */
@@ -145,20 +144,10 @@ static int write_fields(const zdate *rec, char *out) {
     return (int)(p - out);
 }
 
-/* The date of a zdate's JDN; jdn_to_zdate never fails, and writes every
- * field that is read here. */
-static zdate date_of(int32 jdn) {
-    zdate rec;
-
-    rec.jdn = jdn;
-    jdn_to_zdate(&rec);
-    return rec;
-}
-
 /* The date text of a zdate, in a palloc'd buffer. */
-static char *zdate_text(int32 jdn) {
+char *zdate_text(int32 jdn) {
     char *out = palloc(ZDATE_TEXT_SIZE);
-    zdate rec = date_of(jdn);
+    zdate rec = zdate_date_of(jdn);
 
     write_fields(&rec, out);
     return out;
@@ -191,7 +180,7 @@ Datum zdate_out(PG_FUNCTION_ARGS) { PG_RETURN_CSTRING(zdate_text(PG_GETARG_ZDATE
 ZDATE_SQL_FUNCTION(zdate_to_text);
 Datum zdate_to_text(PG_FUNCTION_ARGS) {
     text *out = palloc(VARHDRSZ + ZDATE_TEXT_SIZE);
-    zdate rec = date_of(PG_GETARG_ZDATE(0));
+    zdate rec = zdate_date_of(PG_GETARG_ZDATE(0));
 
     SET_VARSIZE(out, VARHDRSZ + write_fields(&rec, VARDATA(out)));
     PG_RETURN_TEXT_P(out);
@@ -277,7 +266,8 @@ Datum zdate_date(PG_FUNCTION_ARGS) {
 
     /* Before 1 March -4800 (JDN -32044) no Gregorian date exists; date's
      * own range begins later, at JDN 0 (24 November 4714 BC). */
-    if (jdn < ZUN_FIRST_CE_JDN) report_status(ERR_CE_RANGE, "no date for zdate", zdate_text(jdn));
+    if (jdn < ZUN_FIRST_CE_JDN)
+        zdate_report_status(ERR_CE_RANGE, "no date for zdate", zdate_text(jdn));
     if (!IS_VALID_DATE(day))
         ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
                         errmsg("zdate \"%s\" is out of range for type date", zdate_text(jdn))));
@@ -323,20 +313,20 @@ Datum zdate_mi(PG_FUNCTION_ARGS) {
 /* ---- Fields ------------------------------------------------------------- */
 
 ZDATE_SQL_FUNCTION(zun_cycle);
-Datum zun_cycle(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).cycle); }
+Datum zun_cycle(PG_FUNCTION_ARGS) { PG_RETURN_INT32(zdate_date_of(PG_GETARG_ZDATE(0)).cycle); }
 
 ZDATE_SQL_FUNCTION(zun_year);
-Datum zun_year(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).year); }
+Datum zun_year(PG_FUNCTION_ARGS) { PG_RETURN_INT32(zdate_date_of(PG_GETARG_ZDATE(0)).year); }
 
 ZDATE_SQL_FUNCTION(zun_month);
-Datum zun_month(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).month); }
+Datum zun_month(PG_FUNCTION_ARGS) { PG_RETURN_INT32(zdate_date_of(PG_GETARG_ZDATE(0)).month); }
 
 ZDATE_SQL_FUNCTION(zun_day);
-Datum zun_day(PG_FUNCTION_ARGS) { PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).day); }
+Datum zun_day(PG_FUNCTION_ARGS) { PG_RETURN_INT32(zdate_date_of(PG_GETARG_ZDATE(0)).day); }
 
 ZDATE_SQL_FUNCTION(zun_day_of_cycle);
 Datum zun_day_of_cycle(PG_FUNCTION_ARGS) {
-    PG_RETURN_INT32(date_of(PG_GETARG_ZDATE(0)).day_of_cycle);
+    PG_RETURN_INT32(zdate_date_of(PG_GETARG_ZDATE(0)).day_of_cycle);
 }
 
 /* The days of the zdate's month: what jdn_to_zdate returns. */
@@ -349,6 +339,19 @@ Datum zun_month_length(PG_FUNCTION_ARGS) {
     PG_RETURN_INT32(jdn_to_zdate(&rec));
 }
 
+/* The ISO weekday, 1 (Monday) to 7 (Sunday), as extract(isodow) of a date:
+ * the seven-day week runs through both calendars. */
+ZDATE_SQL_FUNCTION(zdate_weekday);
+Datum zdate_weekday(PG_FUNCTION_ARGS) { PG_RETURN_INT32(zun_weekday(PG_GETARG_ZDATE(0))); }
+
+/* The day of its year, 1 to 385. */
+ZDATE_SQL_FUNCTION(zdate_day_of_year);
+Datum zdate_day_of_year(PG_FUNCTION_ARGS) {
+    zdate rec = zdate_date_of(PG_GETARG_ZDATE(0));
+
+    PG_RETURN_INT32(zun_day_of_year(&rec));
+}
+
 /* zun_format(zdate, text): the zdate written by the pattern. A bad pattern
  * (judged first) raises 22007, %i of a day before 1 March -4800 ERR_CE_RANGE,
  * 22008. Every text fits the buffer (ZUN_FORMAT_MAX_TEXT), and its bytes are
@@ -357,13 +360,13 @@ ZDATE_SQL_FUNCTION(zdate_format);
 Datum zdate_format(PG_FUNCTION_ARGS) {
     int32 jdn = PG_GETARG_ZDATE(0);
     char *pattern = text_to_cstring(PG_GETARG_TEXT_PP(1));
-    zdate rec = date_of(jdn);
+    zdate rec = zdate_date_of(jdn);
     char out[ZUN_FORMAT_MAX_TEXT + 1];
     int length = zun_format(out, sizeof out, pattern, &rec);
 
     if (length == -ERR_CE_RANGE)
-        report_status(ERR_CE_RANGE, "no value of the pattern for zdate", zdate_text(jdn));
-    if (length < 0) report_status(-length, "invalid zun_format pattern", pattern);
+        zdate_report_status(ERR_CE_RANGE, "no value of the pattern for zdate", zdate_text(jdn));
+    if (length < 0) zdate_report_status(-length, "invalid zun_format pattern", pattern);
     pfree(pattern);
     PG_RETURN_TEXT_P(cstring_to_text_with_len(out, length));
 }

@@ -37,4 +37,26 @@
  * own) is a zdate. */
 #define ZDATE_JDN_VALID(jdn) ((int64)ZUN_MIN_JDN <= (jdn) && (jdn) <= (int64)ZUN_MAX_JDN)
 
+/* The date of a zdate's JDN, a whole record: jdn_to_zdate never fails and
+ * writes cycle, year, month, day and day_of_cycle; valid and error are set
+ * here as for a date judged valid. */
+static inline zdate zdate_date_of(int32 jdn) {
+    zdate rec;
+
+    rec.jdn = jdn;
+    rec.valid = 1;
+    rec.error = ERR_NONE;
+    jdn_to_zdate(&rec);
+    return rec;
+}
+
+/* Of zdate.c. The text of a zdate, "cycle-year-month-day", palloc'd. */
+extern char *zdate_text(int32 jdn);
+
+/* Of zdate.c. Raises the error of a status of the library for a value,
+ * '<what> "<value>": <status name>, <message>': SQLSTATE 22007 for a text
+ * that is no date text, 22008 for a field or value out of range. */
+extern void zdate_report_status(int32 status, const char *what, const char *value)
+    pg_attribute_noreturn();
+
 #endif /* ZUN_ZDATE_PG_H */

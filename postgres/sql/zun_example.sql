@@ -43,6 +43,30 @@ SELECT zdaterange('5-540-1-1', '5-540-1-10', '[]') AS first_ten_days,
        zdaterange('5-540-1-1', '5-540-1-10', '[]') @> '5-540-1-10'::zdate AS holds_the_tenth;
 -- example end ranges
 
+-- example begin arithmetic
+SELECT d, zun_add_months(d, 1) AS a_month_later, zun_add_years(d, 1) AS a_year_later,
+       zun_months_between(d, '5-541-2-1') AS months_to_541_2_1
+  FROM (VALUES ('5-540-12-30'::zdate), ('5-540-13-29'), ('5-541-1-1')) AS v(d);
+-- example end arithmetic
+
+-- example begin interval
+SELECT interval '1 year' = interval '12 months' AS same_interval,
+       zun_add_months('5-540-1-1', 12) AS twelve_months_later,
+       zun_add_years('5-540-1-1', 1) AS a_year_later;
+-- example end interval
+
+-- example begin month
+SELECT zun_trunc('month', '565-1-17') AS first_day, zun_last_day('month', '565-1-17') AS last_day,
+       zun_month_range('565-1-17') AS month, zun_year_range('565-1-17') AS year,
+       zun_day_of_year('565-1-17') AS day_of_year, zun_weekday('565-1-17') AS weekday;
+SELECT what, day FROM events WHERE day <@ zun_year_range('5-540-6-1') ORDER BY day;
+-- example end month
+
+-- example begin series
+SELECT day, zun_format(day, '%A') AS weekday
+  FROM generate_series('5-540-13-27'::zdate, '5-541-1-2', 2) AS day;
+-- example end series
+
 -- example begin error
 SELECT '540-1-31'::zdate;
 -- example end error
@@ -55,7 +79,7 @@ DROP EXTENSION zun;
 CREATE EXTENSION zun;
 CREATE TABLE events (what text, day zdate NOT NULL);
 INSERT INTO events VALUES ('year 540 begins', '5-540-1-1'), ('month 13 of 540', '540-13-1');
-SELECT what, day, day::date AS gregorian, day + 7 AS a_week_later FROM events ORDER BY day;
+SELECT what, day, day::date AS gregorian, zun_add_months(day, 1) AS a_month_later FROM events ORDER BY day;
 -- example end readme
 
 \c :regress_db

@@ -1,10 +1,20 @@
 # Checks that the PostgreSQL module exports exactly what the backend looks up:
-# each C function that zun--1.0.sql declares, its pg_finfo_ info function and
-# Pg_magic_func; none of the engine compiled into it. And that it takes none
-# of the six functions of zun.h from elsewhere (no libzun at run time).
+# each C function that the install script of zun.control's default version
+# (zun--1.1.sql) declares, its pg_finfo_ info function and Pg_magic_func;
+# none of the engine compiled into it. And that it takes none of the six
+# functions of zun.h from elsewhere (no libzun at run time).
+# Inputs: MODULE (zun.so), CONTROL (zun.control), HEADER (zun.h).
 include(${CMAKE_CURRENT_LIST_DIR}/../interface_names.cmake)
 zun_dynamic_symbols(${MODULE} --defined-only exported)
 list(SORT exported)
+
+file(STRINGS ${CONTROL} default_version REGEX "^default_version *=")
+string(REGEX REPLACE "^default_version *= *'([^']*)'.*$" "\\1" default_version "${default_version}")
+get_filename_component(extension_dir ${CONTROL} DIRECTORY)
+set(SCRIPT ${extension_dir}/zun--${default_version}.sql)
+if(NOT EXISTS ${SCRIPT})
+  message(FATAL_ERROR "no install script ${SCRIPT} for default_version '${default_version}' of ${CONTROL}")
+endif()
 
 # The C symbol of each function AS 'MODULE_PATHNAME' [, 'symbol'] of the script.
 file(READ ${SCRIPT} script)

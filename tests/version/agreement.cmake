@@ -89,7 +89,7 @@ if(EXISTS ${SOURCE_DIR}/python/pyproject.toml)
 endif()
 
 # The PostgreSQL extension: its SQL objects' version, named by its install
-# scripts (zun--1.0.sql). Written with two parts, it is zun.h's MAJOR.MINOR:
+# scripts (zun--1.1.sql). Written with two parts, it is zun.h's MAJOR.MINOR:
 # a patch release changes no SQL object and needs no upgrade script.
 file(GLOB controls ${SOURCE_DIR}/postgres/*.control)
 foreach(control ${controls})
