@@ -1,17 +1,19 @@
-// zun.hpp: the zun calendar for C++20, header-only over the six functions of zun.h.
+// zun.hpp: the zun calendar for C++20, header-only over the functions zun.h exports.
 //
 // A value type for a date, conversions to and from Julian Day Numbers (JDN),
 // std::chrono::sys_days and std::chrono::year_month_day, the reading of a date
-// text, its writing by a pattern (zun_format.h), and the library's status
-// codes as std::error_code. Every conversion that can fail returns a
-// zun::result<T>: the value, or the error code the C function stored;
-// from_jdn and is_long_year cannot fail and give their value.
+// text, its writing by a pattern (zun_format.h), calendar arithmetic in
+// chrono's style (d + zun::months{3}), the weekday as std::chrono::weekday, and
+// the library's status codes as std::error_code. Every conversion that can
+// fail returns a zun::result<T>: the value, or the error code the C function
+// stored; from_jdn and is_long_year cannot fail and give their value.
 //
-// Nothing here is exported by the library: the header calls only the six C
-// functions, so it works the same against the shared library, the static one
-// and the DLL. It compiles with -fno-exceptions and -fno-rtti; no function of
-// it throws. Only parse of a text of 128 bytes or more, to_string, format and
-// the error messages of the category allocate.
+// Nothing here is exported by the library: the header calls only the exported
+// C functions and zun.h's inline helpers on them, so it works the same against
+// the shared library, the static one and the DLL. It compiles with
+// -fno-exceptions and -fno-rtti; no function of it throws. Only parse of a
+// text of 128 bytes or more, to_string, format and the error messages of the
+// category allocate.
 #ifndef ZUN_HPP
 #define ZUN_HPP
 
@@ -407,6 +409,257 @@ inline result<std::string> format(const date &d, std::string_view pattern) {
     const int length = zun_format(text, sizeof text, c_pattern, &rec);
     if (length < 0) return static_cast<errc>(-length);
     return std::string(text, static_cast<std::size_t>(length));
+}
+
+// ---------------------------------------------------------------------------
+// Calendar arithmetic
+
+namespace detail {
+
+// A count of calendar units, months or years. A count, not a length of time:
+// the same month has another length in another year, and a long year has 13
+// months, so it converts to no std::chrono duration and none converts to it.
+template <class Unit>
+class calendar_count {
+   public:
+    constexpr calendar_count() noexcept = default;
+    constexpr explicit calendar_count(std::int32_t count) noexcept : count_(count) {}
+    constexpr std::int32_t count() const noexcept { return count_; }
+
+    friend constexpr bool operator==(const calendar_count &, const calendar_count &) = default;
+    friend constexpr std::strong_ordering operator<=>(const calendar_count &,
+                                                      const calendar_count &) = default;
+
+   private:
+    std::int32_t count_ = 0;
+};
+
+struct month_unit;
+struct year_unit;
+
+}  // namespace detail
+
+// Months along the calendar (a long year has 13, a short one 12, and cycles
+// follow each other without a gap) and years (cycle * 1689 + year), for
+// d + zun::months{3} and d - zun::years{1}, as std::chrono::months and
+// std::chrono::years are added to a year_month_day.
+using months = detail::calendar_count<detail::month_unit>;
+using years = detail::calendar_count<detail::year_unit>;
+
+// The date an addition reached, and whether it was moved to fit: clamped is
+// true when the C function returned 2, that is when the day was past the end
+// of the month reached and became its last day, or (adding years) month 13
+// was asked of a year that has none and became month 12.
+struct added {
+    date value;
+    bool clamped = false;
+
+    friend constexpr bool operator==(const added &, const added &) = default;
+};
+
+namespace detail {
+
+// What zdate_add_days, zdate_add_months or zdate_add_years returned on rec:
+// 1 kept, 2 moved to fit, 0 refused with rec.error.
+inline result<added> outcome(const zdate &rec, std::int32_t returned) noexcept {
+    if (returned == 0) return failure(rec);
+    return added{date_of(rec), returned == 2};
+}
+
+inline constexpr std::int64_t int32_high = std::numeric_limits<std::int32_t>::max();
+
+// No date the library accepts is as many months away from another as 32 bits
+// can count (fewer than 6601 cycles of at most 1689 * 13 months), so every
+// count of months or years beyond that is refused alike with cycle_range,
+// after the date itself is judged.
+static_assert((2 * std::int64_t{ZUN_MAX_CYCLE} + 1) * ZUN_CYCLE_YEARS * ZUN_MAX_MONTH < int32_high,
+              "a 32-bit count of months reaches beyond every cycle the library accepts");
+
+// The count that subtracting n adds: -n, or for the lowest 32-bit count, whose
+// negation does not fit, the highest, which is beyond reach as well.
+constexpr std::int32_t negated(std::int32_t n) noexcept {
+    return n == std::numeric_limits<std::int32_t>::min() ? static_cast<std::int32_t>(int32_high)
+                                                         : -n;
+}
+
+// The days from the first day the library accepts to the last are more than
+// a 32-bit count holds but fewer than two such counts: a count of days is
+// added in parts of at most 2^31 - 1 days, each part after the one before
+// succeeded. So no more than two calls are made: the first judges the date,
+// and a count beyond reach fails on the first or the second part with
+// cycle_range.
+inline constexpr std::int64_t day_part = int32_high;
+static_assert(std::int64_t{ZUN_MAX_JDN} - ZUN_MIN_JDN < 2 * day_part,
+              "two 32-bit counts of days reach from the first day to the last");
+// Counts beyond four parts all fail alike; a count is bounded before it is
+// negated, so that the lowest 64-bit count can be subtracted.
+inline constexpr std::int64_t days_beyond_reach = 4 * day_part;
+
+inline result<added> add_days(const date &d, std::int64_t count) noexcept {
+    zdate rec = record(d);
+    std::int64_t rest = count;
+    std::int32_t returned = 0;
+    do {
+        const auto part = static_cast<std::int32_t>(std::clamp(rest, -day_part, day_part));
+        returned = zdate_add_days(&rec, part);
+        rest -= part;
+    } while (returned != 0 && rest != 0);
+    return outcome(rec, returned);
+}
+
+inline std::int64_t count_of(std::chrono::days n) noexcept {
+    using rep = std::chrono::days::rep;
+    static_assert(std::numeric_limits<rep>::is_signed && std::numeric_limits<rep>::digits <= 63,
+                  "a count of days fits in 64 bits");
+    return n.count();
+}
+
+inline std::int64_t negated(std::chrono::days n) noexcept {
+    return -std::clamp(count_of(n), -days_beyond_reach, days_beyond_reach);
+}
+
+}  // namespace detail
+
+// The date n months (years, days) after d, and whether it was moved to fit,
+// by zdate_add_months (zdate_add_years, zdate_add_days). Fails as to_jdn does
+// for a date that is none, and with cycle_range for a date reached beyond
+// cycles -3300 to 3300. Adding days never moves a date to fit; any
+// std::chrono::days count is added, also one that 32 bits cannot hold (the
+// first day the library accepts is more than 2^31 days before the last).
+inline result<added> add(const date &d, months n) noexcept {
+    zdate rec = detail::record(d);
+    return detail::outcome(rec, zdate_add_months(&rec, n.count()));
+}
+inline result<added> add(const date &d, years n) noexcept {
+    zdate rec = detail::record(d);
+    return detail::outcome(rec, zdate_add_years(&rec, n.count()));
+}
+inline result<added> add(const date &d, std::chrono::days n) noexcept {
+    return detail::add_days(d, detail::count_of(n));
+}
+inline result<added> add(const date &d, std::int32_t days) noexcept {
+    return detail::add_days(d, days);
+}
+
+namespace detail {
+
+// The date of a sum, without whether it was moved to fit.
+inline result<date> reached(const result<added> &sum) noexcept {
+    return sum.transform([](const added &a) { return a.value; });
+}
+
+}  // namespace detail
+
+// d + zun::months{n}, d + zun::years{n}, d + n days (an int or a
+// std::chrono::days, so std::chrono::weeks too): the date add gives, without
+// whether it was moved to fit; and the same with the count's sign turned by
+// `-`. A count and a date add in either order, as in std::chrono.
+inline result<date> operator+(const date &d, months n) noexcept {
+    return detail::reached(add(d, n));
+}
+inline result<date> operator+(const date &d, years n) noexcept {
+    return detail::reached(add(d, n));
+}
+inline result<date> operator+(const date &d, std::chrono::days n) noexcept {
+    return detail::reached(add(d, n));
+}
+inline result<date> operator+(const date &d, std::int32_t days) noexcept {
+    return detail::reached(add(d, days));
+}
+inline result<date> operator+(months n, const date &d) noexcept { return d + n; }
+inline result<date> operator+(years n, const date &d) noexcept { return d + n; }
+inline result<date> operator+(std::chrono::days n, const date &d) noexcept { return d + n; }
+inline result<date> operator+(std::int32_t days, const date &d) noexcept { return d + days; }
+inline result<date> operator-(const date &d, months n) noexcept {
+    return d + months{detail::negated(n.count())};
+}
+inline result<date> operator-(const date &d, years n) noexcept {
+    return d + years{detail::negated(n.count())};
+}
+inline result<date> operator-(const date &d, std::chrono::days n) noexcept {
+    return detail::reached(detail::add_days(d, detail::negated(n)));
+}
+inline result<date> operator-(const date &d, std::int32_t days) noexcept {
+    return detail::reached(detail::add_days(d, -std::int64_t{days}));
+}
+
+// std::chrono::months and std::chrono::years are the Gregorian calendar's
+// average lengths of time, not counts along this calendar: use zun::months
+// and zun::years.
+result<date> operator+(const date &, std::chrono::months) = delete;
+result<date> operator+(const date &, std::chrono::years) = delete;
+result<date> operator-(const date &, std::chrono::months) = delete;
+result<date> operator-(const date &, std::chrono::years) = delete;
+
+// The whole months (years) from `from` to `to`, negative when `to` lies
+// before `from`, by zdate_months_between (zdate_years_between): a month is
+// whole once to's day reaches from's day, a year once to's month and day
+// reach from's. So the months from a to the date a + zun::months{n} reaches
+// are n whenever that addition kept its day. Fails as to_jdn does for `from`,
+// then for `to`.
+inline result<months> months_between(const date &from, const date &to) noexcept {
+    zdate a = detail::record(from);
+    zdate b = detail::record(to);
+    std::int32_t count = 0;
+    if (zdate_months_between(&a, &b, &count) == 0) return detail::failure(a.valid == 0 ? a : b);
+    return months{count};
+}
+inline result<years> years_between(const date &from, const date &to) noexcept {
+    zdate a = detail::record(from);
+    zdate b = detail::record(to);
+    std::int32_t count = 0;
+    if (zdate_years_between(&a, &b, &count) == 0) return detail::failure(a.valid == 0 ? a : b);
+    return years{count};
+}
+
+// ---------------------------------------------------------------------------
+// The week, and the ends of months and years
+
+// The day of the week of a date, as std::chrono::weekday (from zun_weekday of
+// its JDN: the seven-day week runs through every calendar). Fails as to_jdn
+// does. Call it as zun::weekday: under `using namespace std::chrono` an
+// unqualified weekday(d) names the type.
+inline result<std::chrono::weekday> weekday(const date &d) noexcept {
+    return to_jdn(d).transform([](std::int32_t jdn) {
+        // 1 (Monday) to 7 (Sunday); std::chrono::weekday reads 7 as Sunday.
+        return std::chrono::weekday{static_cast<unsigned>(zun_weekday(jdn))};
+    });
+}
+
+namespace detail {
+
+// rec for d, judged as zdate_to_jdn judges it.
+inline zdate judged(const date &d) noexcept {
+    zdate rec = record(d);
+    zdate_to_jdn(&rec);
+    return rec;
+}
+
+}  // namespace detail
+
+// The first and the last day of the date's month, and of its year (whose
+// last month is 13 in a long year, 12 in a short one; month 1 of a long year
+// has 28 to 31 days). Each fails as to_jdn does for a date that is none.
+inline result<date> first_of_month(const date &d) noexcept {
+    const zdate rec = detail::judged(d);
+    if (rec.valid == 0) return detail::failure(rec);
+    return date{d.cycle, d.year, d.month, 1};
+}
+inline result<date> last_of_month(const date &d) noexcept {
+    zdate rec = detail::judged(d);
+    if (rec.valid == 0) return detail::failure(rec);
+    return date{d.cycle, d.year, d.month, zmonth_length(&rec)};
+}
+inline result<date> first_of_year(const date &d) noexcept {
+    const zdate rec = detail::judged(d);
+    if (rec.valid == 0) return detail::failure(rec);
+    return date{d.cycle, d.year, 1, 1};
+}
+inline result<date> last_of_year(const date &d) noexcept {
+    zdate rec = detail::judged(d);
+    if (rec.valid == 0) return detail::failure(rec);
+    rec.month = zun_months_in_year(d.year);
+    return date{d.cycle, d.year, rec.month, zmonth_length(&rec)};
 }
 
 }  // namespace zun

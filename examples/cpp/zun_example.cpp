@@ -1,5 +1,5 @@
-// Reads a zun date text and prints its JDN, its Gregorian date, and the date
-// as people read it.
+// Reads a zun date text and prints its JDN, its Gregorian date, the date as
+// people read it, and the date a month later.
 #include <iostream>
 #include <zun.hpp>
 
@@ -14,4 +14,11 @@ int main(int argc, char **argv) {
               << static_cast<int>(ce->year()) << '-' << static_cast<unsigned>(ce->month()) << '-'
               << static_cast<unsigned>(ce->day()) << '\n';
     std::cout << zun::format(*date, "%A %-d %B %Y").value() << '\n';  // Wednesday 1 Astarte 540
+
+    // A month on along the calendar (*date + zun::months{1} gives the date
+    // alone); clamped when the day was moved to the last day of a shorter month.
+    if (const zun::result<zun::added> later = zun::add(*date, zun::months{1})) {
+        std::cout << "a month later: " << later->value
+                  << (later->clamped ? " (moved to the month's last day)" : "") << '\n';
+    }
 }

@@ -38,6 +38,21 @@ int main() {
           "a result made with no argument holds a date of zeros");
     check(zun::to_string(*date) == "5-540-1-1", "5-540-1-1 writes as it reads");
 
+    // Arithmetic through the functions after the six, and the header's own inline helpers.
+    check((*date + zun::months{13}).value_or(zun::date{}) == zun::date{5, 541, 1, 1},
+          "13 months after 5-540-1-1 is 5-541-1-1: year 540 is long");
+    check(zun::add(zun::date{5, 3, 1, 31}, zun::months{1}).value_or(zun::added{}) ==
+              zun::added{{5, 3, 2, 30}, true},
+          "a month after 5-3-1-31 is moved to fit, to 5-3-2-30");
+    check((*date - 1).value_or(zun::date{}) == zun::date{5, 539, 12, 30},
+          "the day before 5-540-1-1 is 5-539-12-30");
+    check(
+        zun::years_between(zun::date{5, 1, 1, 1}, *date).value_or(zun::years{}) == zun::years{539},
+        "539 whole years from 5-1-1-1 to 5-540-1-1");
+    check(zun::weekday(*date).value_or(Sunday) == Wednesday, "5-540-1-1 is a Wednesday");
+    check(zun::last_of_year(*date).value_or(zun::date{}) == zun::date{5, 540, 13, 29},
+          "year 540 ends on day 29 of month 13");
+
     const std::error_code ec = zun::parse("540-1-31").error();
     check(ec == zun::errc::day_range && ec.value() == 4, "540-1-31 is refused with day_range");
     check(std::strcmp(ec.category().name(), "zun") == 0 && !ec.message().empty(),
