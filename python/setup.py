@@ -11,6 +11,7 @@ source tree. ZUN_WERROR=ON turns compiler warnings into errors.
 """
 
 import atexit
+import glob
 import os
 import re
 import shutil
@@ -42,6 +43,11 @@ def engine_sources():
     """The engine's sources as absolute paths: the list is relative to src/."""
     text = read(os.path.join(SOURCE_DIR, "sources.cmake"))
     return [os.path.join(SOURCE_DIR, path) for path in cmake_list(text, "ZUN_ENGINE_SOURCES")]
+
+
+def module_sources():
+    """The module's own C files (ext/*.c), one for each of its concerns."""
+    return sorted(glob.glob(os.path.join(HERE, "ext", "*.c")))
 
 
 def headers(folders):
@@ -97,7 +103,8 @@ def build_base():
 
 
 sources = engine_sources()
-# The public headers and the engine's internal ones.
+# The public headers and the engine's internal ones; the module's own header
+# lies beside its sources.
 include_dirs = [os.path.join(ROOT, "include"), os.path.join(SOURCE_DIR, "calendar")]
 base = build_base()
 egg_base = os.path.join(base, "egg-info")
@@ -108,9 +115,9 @@ setup(
     ext_modules=[
         Extension(
             "zun._zun",
-            sources=[os.path.join(HERE, "ext", "_zun.c")] + sources,
+            sources=module_sources() + sources,
             include_dirs=include_dirs,
-            depends=headers(include_dirs),
+            depends=headers(include_dirs + [os.path.join(HERE, "ext")]),
             define_macros=[("ZUN_STATIC", None)],
         )
     ],

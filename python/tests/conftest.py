@@ -1,8 +1,9 @@
 """Shared pieces of the package's tests, which run against the installed zun.
 
 The shared tables of expected values lie in the project at
-tests/fixture/dates.tsv and tests/fixture/formats.tsv (ZUN_FIXTURE and
-ZUN_FORMATS may name other copies), read by the project's reader of them,
+tests/fixture/dates.tsv, tests/fixture/formats.tsv and
+tests/fixture/arithmetic.tsv (ZUN_FIXTURE, ZUN_FORMATS and ZUN_ARITHMETIC may
+name other copies), read by the project's reader of them,
 tests/fixture/zun_fixture.py.
 """
 
@@ -22,6 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(os.path.dirname(HERE))
 FIXTURE = os.environ.get("ZUN_FIXTURE", os.path.join(PROJECT, "tests", "fixture", "dates.tsv"))
 FORMATS = os.environ.get("ZUN_FORMATS", os.path.join(PROJECT, "tests", "fixture", "formats.tsv"))
+ARITHMETIC = os.environ.get("ZUN_ARITHMETIC",
+                            os.path.join(PROJECT, "tests", "fixture", "arithmetic.tsv"))
 sys.path.insert(0, os.path.join(PROJECT, "tests", "fixture"))
 import zun_fixture  # type: ignore[import]  # noqa: E402  found on the path just set
 
@@ -42,8 +45,20 @@ def format_rows() -> list[dict[str, Any]]:
     return rows
 
 
+def arithmetic_rows() -> list[dict[str, Any]]:
+    """The rows of the table of dates moved and spans counted."""
+    rows: list[dict[str, Any]] = zun_fixture.arithmetic_rows(ARITHMETIC)
+    assert rows, f"no rows in {ARITHMETIC}"
+    return rows
+
+
 def fields(row: dict[str, Any]) -> tuple[int, int, int, int]:
     return row["cycle"], row["year"], row["month"], row["day"]
+
+
+def to_fields(row: dict[str, Any]) -> tuple[int, int, int, int]:
+    """The second date of an arithmetic.tsv row: the one reached, or `to`."""
+    return row["to_cycle"], row["to_year"], row["to_month"], row["to_day"]
 
 
 @contextlib.contextmanager

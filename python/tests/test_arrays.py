@@ -1,4 +1,5 @@
-"""from_jdn_array and to_jdn_array: equal to single calls, a status per entry."""
+"""from_jdn_array, to_jdn_array and add_months_array: equal to single calls, a
+status per entry."""
 
 from __future__ import annotations
 
@@ -7,6 +8,7 @@ from typing import Any, Callable
 
 import numpy as np
 import pytest
+from conftest import arithmetic_rows, fields, to_fields
 
 import zun
 
@@ -89,6 +91,75 @@ def test_to_jdn_array_beyond_32_bits() -> None:
     assert jdn.tolist() == [0, 0, 0, 0, 2451934]
 
 
+def added_months(jdn: int, n: int, clamp: bool) -> tuple[int, int]:
+    """Date.add_months of one entry, as (jdn, status)."""
+    try:
+        return zun.Date.from_jdn(jdn).add_months(n, clamp=clamp).jdn, zun.ERR_NONE
+    except zun.ZunError as e:
+        return 0, e.status
+    except OverflowError:  # a JDN beyond 32 bits
+        return 0, zun.ERR_CYCLE_RANGE
+
+
+def test_add_months_array_equals_single_calls() -> None:
+    rng = np.random.default_rng(25)
+    jdns = spread(300_000)
+    # Counts of every size: within a year, of cycles, beyond the cycles and beyond 32 bits.
+    counts = np.concatenate([
+        rng.integers(-30, 30, 150_000), rng.integers(-(10**8), 10**8, 100_000),
+        rng.integers(-(2**40), 2**40, len(jdns) - 250_000)])
+    rng.shuffle(counts)
+    for clamp in (True, False):
+        jdn, status = zun.add_months_array(jdns, counts, clamp=clamp)
+        assert jdn.dtype == status.dtype == np.int32 and jdn.shape == status.shape == jdns.shape
+        expected = [added_months(int(j), int(n), clamp) for j, n in zip(jdns, counts)]
+        assert list(zip(jdn.tolist(), status.tolist())) == expected
+        assert set(status.tolist()) == ({0, 6} if clamp else {0, 4, 6})
+        # The JDNs fit in int32 (the counts do not).
+        one_thread = zun.add_months_array(jdns.astype(np.int32), counts, clamp=clamp, threads=1)
+        assert np.array_equal(one_thread[0], jdn) and np.array_equal(one_thread[1], status)
+    # One count for every entry.
+    jdn, status = zun.add_months_array(jdns[:1000], 13)
+    assert list(zip(jdn.tolist(), status.tolist())) == [added_months(int(j), 13, True)
+                                                        for j in jdns[:1000]]
+
+
+def test_add_months_array_gives_the_table() -> None:
+    rows = []
+    for row in arithmetic_rows():
+        if row["op"] == "add_months":
+            try:
+                rows.append((row, zun.Date(*fields(row)).jdn))
+            except zun.ZunError:
+                pass  # no JDN to start from
+    jdns = np.array([jdn for _, jdn in rows])
+    counts = np.array([row["n"] for row, _ in rows], dtype=np.int32)
+    for clamp in (True, False):
+        jdn, status = zun.add_months_array(jdns, counts, clamp=clamp)
+        for (row, _), got_jdn, got_status in zip(rows, jdn.tolist(), status.tolist()):
+            if row["result"] == 1 or (row["result"] == 2 and clamp):
+                assert (got_jdn, got_status) == (zun.Date(*to_fields(row)).jdn, 0), row
+            elif row["result"] == 2:
+                assert (got_jdn, got_status) == (0, zun.ERR_DAY_RANGE), row
+            else:
+                assert (got_jdn, got_status) == (0, getattr(zun, row["status"])), row
+
+
+def test_add_months_array_arguments() -> None:
+    jdn, status = zun.add_months_array([], 1)
+    assert jdn.shape == status.shape == (0,)
+    with pytest.raises(ValueError, match="one count or one for each of the 2 JDNs, not 3"):
+        zun.add_months_array([0, 1], [1, 2, 3])
+    with pytest.raises(TypeError, match="n must hold integers"):
+        zun.add_months_array([0, 1], 1.5)
+    with pytest.raises(TypeError, match="n must hold integers"):
+        zun.add_months_array([0, 1], [True, False])
+    with pytest.raises(ValueError, match="n must be a 1-D array"):
+        zun.add_months_array([0, 1], [[1, 2]])
+    with pytest.raises(ValueError, match="threads"):
+        zun.add_months_array([0], 1, threads=0)
+
+
 @pytest.mark.parametrize("bad, error", [
     (np.array([True]), TypeError), (np.array([1.0]), TypeError), (np.array(["1"]), TypeError),
     (np.array([2**70]), TypeError), (np.zeros((2, 2), np.int64), ValueError),
@@ -99,6 +170,8 @@ def test_array_arguments(bad: Any, error: type[Exception]) -> None:
         zun.from_jdn_array(bad)
     with pytest.raises(error):
         zun.to_jdn_array(bad, bad, bad, bad)
+    with pytest.raises(error):
+        zun.add_months_array(bad, 1)
 
 
 def test_array_edges() -> None:
@@ -117,7 +190,8 @@ def test_array_edges() -> None:
 def test_without_numpy(monkeypatch: pytest.MonkeyPatch) -> None:
     monkeypatch.setitem(sys.modules, "numpy", None)  # type: ignore[misc]  # import numpy fails
     calls: list[Callable[[], object]] = [lambda: zun.from_jdn_array([0]),
-                                         lambda: zun.to_jdn_array([5], [540], [1], [1])]
+                                         lambda: zun.to_jdn_array([5], [540], [1], [1]),
+                                         lambda: zun.add_months_array([0], 1)]
     for call in calls:
         with pytest.raises(ImportError, match="needs numpy") as caught:
             call()

@@ -13,11 +13,21 @@ made, so every Date has its Julian Day Number (JDN) and converts back:
     >>> d.format("%A %-d %B %Y"), f"{d:%-d %B %Y}"
     ('Wednesday 1 Astarte 540', '1 Astarte 540')
 
+Days, months and years move a date along the calendar, where a long year
+has 13 months; a day past the end of the month reached becomes its last day
+(``clamp=False`` refuses it instead), and whole months and years count
+between two dates:
+
+    >>> d.add_months(13), d.replace(day=30).add_years(1)
+    (zun.Date(5, 541, 1, 1), zun.Date(5, 541, 1, 29))
+    >>> zun.months_between(d, d.add_years(1)), d.last_of_year(), d.weekday()
+    (13, zun.Date(5, 540, 13, 29), 2)
+
 A date the calendar refuses, or a bad pattern, raises ``ZunError`` (a
-ValueError) with the status name in ``.code`` and its number in ``.status``. ``from_jdn_array`` and
-``to_jdn_array`` convert numpy arrays in one call, with a status for each
-entry instead of an exception. The engine is the library's own, compiled into
-the module ``zun._zun``.
+ValueError) with the status name in ``.code`` and its number in ``.status``. ``from_jdn_array``,
+``to_jdn_array`` and ``add_months_array`` convert numpy arrays in one call,
+with a status for each entry instead of an exception. The engine is the
+library's own, compiled into the module ``zun._zun``.
 """
 
 from __future__ import annotations
@@ -27,7 +37,7 @@ from typing import TYPE_CHECKING, Any
 
 from . import _zun
 from ._zun import *  # noqa: F401,F403  the ERR_ codes
-from ._zun import Date, __version__, is_long_year
+from ._zun import Date, __version__, is_long_year, months_between, years_between
 
 if TYPE_CHECKING:
     import numpy
@@ -153,5 +163,37 @@ def to_jdn_array(
     return jdn, status
 
 
+def add_months_array(
+    jdns: numpy.typing.ArrayLike,
+    n: numpy.typing.ArrayLike,
+    *,
+    clamp: bool = True,
+    threads: int | None = None,
+) -> tuple[numpy.typing.NDArray[numpy.int32], numpy.typing.NDArray[numpy.int32]]:
+    """The days ``n`` months after those of a 1-D array of JDNs, as ``Date.add_months``.
+
+    ``n`` is one count for every JDN, or a 1-D integer array of one for each.
+    Returns ``(jdn, status)``, two int32 arrays: the status is ``ERR_NONE`` (0),
+    ``ERR_CYCLE_RANGE`` for a JDN or a date reached beyond cycles -3300 to
+    3300 (a value beyond 32 bits too), or with ``clamp=False`` the status of a
+    date moved to fit (``ERR_DAY_RANGE``); the JDN of an entry that fails is
+    0. Needs numpy; ``threads`` as for ``from_jdn_array``.
+    """
+    np = _numpy("add_months_array")
+    values = _integers(np, jdns, "jdns")
+    counts = np.asarray(n)
+    if counts.ndim == 0:
+        counts = np.broadcast_to(counts, values.shape)
+    counts = _integers(np, counts, "n")
+    if len(counts) != len(values):
+        raise ValueError(f"n must be one count or one for each of the {len(values)} JDNs, "
+                         f"not {len(counts)}")
+    jdn: numpy.typing.NDArray[numpy.int32] = np.empty(len(values), np.int32)
+    status: numpy.typing.NDArray[numpy.int32] = np.empty(len(values), np.int32)
+    _zun._add_months_into(values, counts, jdn, status, clamp, _threads(threads))
+    return jdn, status
+
+
 # The status codes (zun.ERR_DAY_RANGE, ...) are attributes too.
-__all__ = ["Date", "ZunError", "from_jdn_array", "is_long_year", "to_jdn_array", "__version__"]
+__all__ = ["Date", "ZunError", "add_months_array", "from_jdn_array", "is_long_year",
+           "months_between", "to_jdn_array", "years_between", "__version__"]

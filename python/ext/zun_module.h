@@ -1,0 +1,115 @@
+/*
+ * The pieces of zun._zun that its files share. The module is cut by concern:
+ *
+ *   _zun.c             the entry: registers the others, the status codes, the version
+ *   values.c           Python integers read into 32 bits, ZunError, a date of a JDN or fields
+ *   date.c             the type zun.Date: construction, datetime, order, hash, repr
+ *   date_text.c        Date.parse and Date.format
+ *   date_arithmetic.c  days, months and years added, replace, weekdays, the ends of
+ *                      months and years, whole months and years between dates
+ *   arrays.c           the numpy array functions
+ *
+ * Everything calls the engine through the exported functions of zun.h and
+ * its header-only helpers. Names here have external linkage inside the
+ * module only: the module is built with hidden symbols and exports just its
+ * entry point. Each file includes Python.h first, as Python asks, and
+ * datetime.h keeps its C API in a static variable of each file that includes
+ * it, so each file that uses it imports it itself.
+ */
+#ifndef ZUN_MODULE_H
+#define ZUN_MODULE_H
+
+#ifndef PY_SSIZE_T_CLEAN
+#define PY_SSIZE_T_CLEAN
+#endif
+#include <Python.h>
+#include <stdint.h>
+
+#include "zun.h"
+
+/* --- values.c -------------------------------------------------------------- */
+
+/* The class zun.ZunError, defined in Python and handed over at import. */
+extern PyObject *zun_error_class;
+
+/* Raises zun.ZunError(status, detail); detail is a new reference to a str,
+ * or NULL with an error set. Returns NULL. */
+PyObject *raise_zun_error(int32_t status, PyObject *detail);
+
+/* Reads obj (an int or an object with __index__, not a bool) as a signed
+ * 32-bit integer. Returns 0, or -1 with TypeError or OverflowError naming
+ * `what`: a wider value is never cut to 32 bits. */
+int int32_arg(PyObject *obj, const char *what, int32_t *out);
+
+/* The nearest 32-bit value. */
+int32_t saturate(int64_t value);
+
+/* Fills rec with the date of a JDN and converts it back. Returns ERR_NONE,
+ * or ERR_CYCLE_RANGE for a JDN outside cycles -ZUN_MAX_CYCLE to ZUN_MAX_CYCLE. */
+int32_t date_of_jdn(int64_t jdn, zdate *rec);
+
+/* Fills rec with a date and converts it as zdate_to_jdn does. Returns
+ * ERR_NONE, or the status it is refused with. */
+int32_t date_to_jdn(int64_t cycle, int64_t year, int64_t month, int64_t day, zdate *rec);
+
+/* --- date.c ---------------------------------------------------------------- */
+
+/* clang-format off */
+typedef struct {
+    PyObject_HEAD
+    zdate rec; /* accepted by zdate_to_jdn: day_of_cycle and jdn are filled */
+} DateObject;
+/* clang-format on */
+
+extern PyTypeObject DateType;
+
+#define DATE(obj) (&((DateObject *)(obj))->rec)
+
+/* Imports datetime's C API for date.c and readies zun.Date with the methods
+ * of its own; the other files' methods are added to it after. */
+int date_type_ready(void);
+
+/* The date as text: "5-540-1-1", which Date.parse reads back. */
+PyObject *date_text(const zdate *rec);
+
+/* A new zun.Date of a record accepted by zdate_to_jdn. */
+PyObject *new_date(const zdate *rec);
+
+/* The Date of the fields, or ZunError with the status it is refused with. */
+PyObject *date_from_fields(int32_t cycle, int32_t year, int32_t month, int32_t day);
+
+/* --- date_text.c ----------------------------------------------------------- */
+
+/* A bad input for messages: the repr of at most its first bytes. */
+PyObject *shown_text(const char *bytes, Py_ssize_t size, int is_str);
+
+/* Date.parse, Date.format and __format__. */
+extern PyMethodDef date_text_methods[];
+
+/* --- date_arithmetic.c ----------------------------------------------------- */
+
+/* Imports datetime's C API for date_arithmetic.c. */
+int date_arithmetic_ready(void);
+
+/* d + timedelta or int, d - timedelta or int, d2 - d1. */
+extern PyNumberMethods date_number_methods;
+
+/* The methods and attributes of Date that move dates and find days. */
+extern PyMethodDef date_arithmetic_methods[];
+extern PyGetSetDef date_arithmetic_getset[];
+
+/* months_between and years_between. */
+extern PyMethodDef date_arithmetic_functions[];
+
+/* The status of the date that a count reached before it was moved to fit
+ * (zdate_add_months or zdate_add_years returned 2): `to`'s month (`from`'s
+ * when years were added) with `from`'s day, judged as zdate_to_jdn judges
+ * it. Fills unmoved with it. */
+int32_t unmoved_status(const zdate *from, const zdate *to, int years, zdate *unmoved);
+
+/* --- arrays.c -------------------------------------------------------------- */
+
+/* _from_jdn_into, _to_jdn_into and _add_months_into. */
+extern PyMethodDef array_functions[];
+
+#endif
