@@ -143,3 +143,106 @@ export declare function isLongYear(year: number): boolean;
  * @throws {RangeError} for a date field that is not a 32-bit integer
  */
 export declare function format(date: ZunDate, pattern: string): string;
+
+/**
+ * What an addition does with a date that does not exist in the month it
+ * reaches (day 30 of a month of 29 days, or month 13 of a year without one):
+ * 'constrain' (the default) moves it to fit, to the last day of that month
+ * (month 13 becoming month 12); 'reject' refuses it with a ZunError.
+ */
+export type Overflow = 'constrain' | 'reject';
+
+/** The options of `addMonths` and `addYears`. */
+export interface AddOptions {
+  /** 'constrain' (the default) or 'reject'. */
+  overflow?: Overflow;
+}
+
+/** The span that `startOf` and `endOf` take the first or last day of. */
+export type CalendarUnit = 'month' | 'year';
+
+/**
+ * The date `days` days after the date (before it for a negative count); adding
+ * days never moves a date to fit.
+ * @throws {ZunError} the status of a date that toJdn refuses; ERR_CYCLE_RANGE for a date
+ *   reached beyond cycles -3300 to 3300
+ * @throws {TypeError} for a date of the wrong type or a count that is not a number
+ * @throws {RangeError} for a date field or a count that is not a 32-bit integer
+ */
+export declare function addDays(date: ZunDate, days: number): ZunDate;
+
+/**
+ * The date `months` months after the date (before it for a negative count),
+ * counted along the calendar: a long year has 13 months, a short one 12, and
+ * the cycles follow each other (the month after 4-1689-13 is 5-1-1). A day past
+ * the end of the month reached becomes its last day; with `{ overflow: 'reject' }`
+ * it is a ZunError ERR_DAY_RANGE instead.
+ * @throws {ZunError} the status of a date that toJdn refuses; ERR_CYCLE_RANGE for a date
+ *   reached beyond cycles -3300 to 3300; ERR_DAY_RANGE for a date moved to fit, with 'reject'
+ * @throws {TypeError} for a date or options of the wrong type, or a count that is not a number
+ * @throws {RangeError} for a date field or a count that is not a 32-bit integer, or an
+ *   overflow that is neither 'constrain' nor 'reject'
+ */
+export declare function addMonths(date: ZunDate, months: number, options?: AddOptions): ZunDate;
+
+/**
+ * The date `years` years after the date (before it for a negative count), the
+ * years counted as cycle * 1689 + year. Month 13 of a year without one becomes
+ * month 12, and a day past the end of the month reached its last day; with
+ * `{ overflow: 'reject' }` either is a ZunError (ERR_NO_MONTH_13, ERR_DAY_RANGE).
+ * @throws {ZunError} the status of a date that toJdn refuses; ERR_CYCLE_RANGE for a date
+ *   reached beyond cycles -3300 to 3300; ERR_NO_MONTH_13 or ERR_DAY_RANGE for a date
+ *   moved to fit, with 'reject'
+ * @throws {TypeError} for a date or options of the wrong type, or a count that is not a number
+ * @throws {RangeError} for a date field or a count that is not a 32-bit integer, or an
+ *   overflow that is neither 'constrain' nor 'reject'
+ */
+export declare function addYears(date: ZunDate, years: number, options?: AddOptions): ZunDate;
+
+/**
+ * The whole months from `from` to `to`, negative when `to` comes first: a month
+ * is whole once `to`'s day reaches `from`'s, so `monthsBetween(d, addMonths(d, n))`
+ * is `n` whenever the date kept its day.
+ * @throws {ZunError} the status of `from` when toJdn refuses it, else that of `to`
+ * @throws {TypeError} for a date of the wrong type
+ * @throws {RangeError} for a date field that is not a 32-bit integer
+ */
+export declare function monthsBetween(from: ZunDate, to: ZunDate): number;
+
+/**
+ * The whole years from `from` to `to`, negative when `to` comes first: a year
+ * is whole once `to`'s month and day reach `from`'s.
+ * @throws {ZunError} the status of `from` when toJdn refuses it, else that of `to`
+ * @throws {TypeError} for a date of the wrong type
+ * @throws {RangeError} for a date field that is not a 32-bit integer
+ */
+export declare function yearsBetween(from: ZunDate, to: ZunDate): number;
+
+/**
+ * The ISO weekday of the date, 1 (Monday) to 7 (Sunday), as `format`'s `%u`.
+ * @throws {ZunError} for a date that toJdn refuses
+ */
+export declare function weekday(date: ZunDate): number;
+
+/**
+ * The day of its year of the date, 1 to 385, as `format`'s `%j`.
+ * @throws {ZunError} for a date that toJdn refuses
+ */
+export declare function dayOfYear(date: ZunDate): number;
+
+/**
+ * The first day of the date's month (`'month'`) or year (`'year'`).
+ * @throws {ZunError} for a date that toJdn refuses
+ * @throws {TypeError} for a unit that is not a string
+ * @throws {RangeError} for a string other than 'month' and 'year'
+ */
+export declare function startOf(date: ZunDate, unit: CalendarUnit): ZunDate;
+
+/**
+ * The last day of the date's month (`'month'`) or year (`'year'`: the last day of
+ * month 13 in a long year, of month 12 in a short one).
+ * @throws {ZunError} for a date that toJdn refuses
+ * @throws {TypeError} for a unit that is not a string
+ * @throws {RangeError} for a string other than 'month' and 'year'
+ */
+export declare function endOf(date: ZunDate, unit: CalendarUnit): ZunDate;

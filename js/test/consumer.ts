@@ -1,10 +1,13 @@
 // A strict TypeScript consumer of the installed package: every export of
 // index.d.ts, used as a user would. Type-checked only (tsc --noEmit --strict).
 import {
-  bounds, format, formatErrors, fromGregorian, fromJdn, isLongYear, MAX_TEXT_LENGTH, monthLength, parse,
-  quoteText, status, toGregorian, toJdn, ZunError,
+  addDays, addMonths, addYears, bounds, dayOfYear, endOf, format, formatErrors, fromGregorian, fromJdn,
+  isLongYear, MAX_TEXT_LENGTH, monthLength, monthsBetween, parse, quoteText, startOf, status, toGregorian,
+  toJdn, weekday, yearsBetween, ZunError,
 } from 'zun';
-import type { GregorianDate, ZunDate, ZunFormatErrorName, ZunStatusName } from 'zun';
+import type {
+  AddOptions, CalendarUnit, GregorianDate, Overflow, ZunDate, ZunFormatErrorName, ZunStatusName,
+} from 'zun';
 
 const date: ZunDate = parse('5-540-1-1');
 const jdn: number = toJdn(date);
@@ -14,6 +17,14 @@ const again: ZunDate = fromGregorian({ year: gregorian.year, month: gregorian.mo
 const days: number = monthLength({ year: again.year, month: 13 });
 const long: boolean = isLongYear(again.year);
 const text: string = format(again, '%-d %B %Y');
+
+const overflow: Overflow = long ? 'reject' : 'constrain';
+const options: AddOptions = { overflow };
+const unit: CalendarUnit = 'year';
+const later: ZunDate = addYears(addMonths(addDays(date, 30), 13, options), -1, {});
+const months: number = monthsBetween(date, later) + yearsBetween(date, later);
+const ends: ZunDate[] = [startOf(later, 'month'), endOf(later, unit), addMonths(later, 1)];
+const place: number = weekday(ends[0]) * dayOfYear(ends[1]);
 
 const dayRange: number = status.ERR_DAY_RANGE;
 const directive: number = formatErrors.ERR_PATTERN_DIRECTIVE;
@@ -33,4 +44,4 @@ try {
   console.log(quoteText('x'.repeat(MAX_TEXT_LENGTH)), describe(error));
 }
 const made: ZunError = new ZunError(dayRange, { cause: new Error('day 31') });
-console.log(days, long, text, directive, lastJdn, cycles, describe(made));
+console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place);

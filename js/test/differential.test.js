@@ -1,5 +1,6 @@
 // The package against the native library on random records, JDNs, Gregorian
-// dates, date texts and patterns: each input goes to the package and, as a
+// dates, date texts, patterns and the counts of calendar arithmetic: each
+// input goes to the package and, as a
 // line, to zun_js_reference (reference.c, linked with libzun), and the answers
 // must agree line by line. Runs for ZUN_JS_DIFFERENTIAL_SECONDS (3 by default)
 // from the seed ZUN_JS_DIFFERENTIAL_SEED (random by default, printed on a
@@ -43,6 +44,10 @@ const day = () => near([1, 28, 30, between(1, 31)], 2);
 const jdn = () => near([C.MIN_JDN, C.MAX_JDN, C.EPOCH_JDN, C.FIRST_CE_JDN, 0, between(C.MIN_JDN, C.MAX_JDN)], 3);
 const gregorianYear = () => near([-4800, 0, 2000, 5568401, between(-4800, 5568401)], 2);
 const date = () => ({ cycle: cycle(), year: year(), month: month(), day: day() });
+// Counts of days, months and years: small ones, a year or a cycle of months,
+// and counts that reach beyond the cycles.
+const count = () => near([0, 1, -1, 12, 13, -13, 1689, 20890, -20890, C.CYCLE_DAYS, between(-1e6, 1e6),
+  between(-1e9, 1e9)], 2);
 
 const TEXT_PIECES = ['-', '-', '-', '+', ' ', '\t', '\n', '0', '00000000000', '4294967836', '2147483648',
   'x', '\u00e9', '\u2014', '\u{1f600}', '\ud800', '5', '540', '1', '13', '29', '3300', '-3301'];
@@ -71,11 +76,42 @@ function pattern() {
 const encoder = new TextEncoder();
 const hex = (text) => Buffer.from(encoder.encode(text)).toString('hex');
 
+const ADDS = [zun.addDays, zun.addMonths, zun.addYears];
+const BETWEENS = [zun.monthsBetween, zun.yearsBetween];
+
+// A date moved by an addition, and 1 when it kept its month and day, 2 when
+// it was moved to fit: the same addition with reject refuses it.
+function added(add, d, n) {
+  const moved = add(d, n);
+  try {
+    add(d, n, { overflow: 'reject' });
+    return `${shown(moved)} 1`;
+  } catch (error) {
+    if (!(error instanceof ZunError)) throw error;
+    return `${shown(moved)} 2`;
+  }
+}
+
 // [request line for the native side, the package's answer as a function]
 function request() {
   const d = date();
   const fields = `${d.cycle} ${d.year} ${d.month} ${d.day}`;
-  switch (below(8)) {
+  switch (below(12)) {
+    case 8: {
+      const kind = below(3);
+      const n = count();
+      return [`A ${kind} ${fields} ${n}`, () => added(ADDS[kind], d, n)];
+    }
+    case 9: {
+      const kind = below(2);
+      // Another date, or one near the first.
+      const e = below(2) ? date() : { ...d, year: d.year + between(-3, 3), day: day() };
+      return [`B ${kind} ${fields} ${e.cycle} ${e.year} ${e.month} ${e.day}`, () => `N ${BETWEENS[kind](d, e)}`];
+    }
+    case 10:
+      return [`W ${fields}`, () => `N ${zun.weekday(d)}`];
+    case 11:
+      return [`Q ${fields}`, () => `N ${zun.dayOfYear(d)}`];
     case 0:
       return [`J ${fields}`, () => `N ${zun.toJdn(d)}`];
     case 1: {

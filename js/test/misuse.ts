@@ -1,5 +1,7 @@
-// A date without its day: strict TypeScript must refuse this file (TS2345 on
-// the toJdn call), which shows that the consumer's check reads the types.
-import { toJdn } from 'zun';
-
+// Dates and options that strict TypeScript must refuse, one a line from line
+// 5 on (a date without its day, a unit and an overflow of no such name): each
+// line's error shows that the consumer's check reads the types.
+import { addMonths, startOf, toJdn } from 'zun';
 console.log(toJdn({ cycle: 5, year: 540, month: 1 }));
+console.log(startOf({ cycle: 5, year: 540, month: 1, day: 1 }, 'week'));
+console.log(addMonths({ cycle: 5, year: 540, month: 1, day: 30 }, 1, { overflow: 'clamp' }));

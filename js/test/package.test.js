@@ -1,9 +1,10 @@
-// The package against the shared fixture of expected values (ZUN_FIXTURE) and
-// the shared table of dates written by a pattern (ZUN_FORMATS), its copies of
-// zun.h's status list and bounds against the header (ZUN_HEADER) and of the
-// formatter's failures against zun_format.h (ZUN_FORMAT_HEADER), every day of
-// cycle 5 there and back; then the stated values, every status and the
-// argument errors.
+// The package against the shared fixture of expected values (ZUN_FIXTURE), the
+// shared table of dates written by a pattern (ZUN_FORMATS) and the shared table
+// of calendar arithmetic (ZUN_ARITHMETIC), its copies of zun.h's status list
+// and bounds against the header (ZUN_HEADER) and of the formatter's failures
+// against zun_format.h (ZUN_FORMAT_HEADER), every day of cycle 5 there and back
+// and walked through by months and years; then the stated values, every status
+// and the argument errors.
 // Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -11,7 +12,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_HEADER', 'ZUN_FORMAT_HEADER']) {
+for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_ARITHMETIC', 'ZUN_HEADER', 'ZUN_FORMAT_HEADER']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 // The module's memory, taken as the package instantiates it, to see that no
@@ -27,7 +28,8 @@ const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.j
 WebAssembly.instantiate = instantiate;
 const {
   parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, format, ZunError, status, formatErrors,
-  bounds, MAX_TEXT_LENGTH, quoteText,
+  bounds, MAX_TEXT_LENGTH, quoteText, addDays, addMonths, addYears, monthsBetween, yearsBetween, weekday, dayOfYear,
+  startOf, endOf,
 } = zun;
 
 // The fixture's tables: tab-separated, '#' comments, a header line naming the
@@ -36,6 +38,7 @@ function fixtureValue(column, text) {
   if (text === '-') return undefined;
   switch (column) {
     case 'kind':
+    case 'op':
     case 'status':
       return text;
     case 'text':
@@ -224,6 +227,206 @@ test('every day of cycle 5 and the first and last Gregorian days convert there a
     }
   }
   diff.done();
+});
+
+const ADD = { add_days: addDays, add_months: addMonths, add_years: addYears };
+const BETWEEN = { months_between: monthsBetween, years_between: yearsBetween };
+const reached = (row) => ({ cycle: row.to_cycle, year: row.to_year, month: row.to_month, day: row.to_day });
+
+test('every row of the arithmetic table: each addition, by default and with reject, and each count', () => {
+  const diff = differences();
+  const table = readTable(process.env.ZUN_ARITHMETIC);
+  for (const row of table) {
+    // Frozen: the package reads a date, never writes it.
+    const date = Object.freeze(dateOf(row));
+    const to = Object.freeze(reached(row));
+    const at = `line ${row.line}:`;
+    if (row.op in ADD) {
+      const add = ADD[row.op];
+      const call = `${row.op}(${show(date)}, ${row.n}`;
+      expectOutcome(diff, `${at} ${call})`, outcome(() => add(date, row.n)), row.status, to);
+      if (row.op === 'add_days') {
+        diff.check(row.result !== 2, () => `${at} a day count moved a date to fit`);
+        continue;
+      }
+      // With reject, a date moved to fit (result 2) is refused as toJdn refuses
+      // the date before the move: by years, a month 13 that the year reached
+      // lacks; else a day past the end of the month reached.
+      let rejected = row.status;
+      if (row.result === 2) {
+        rejected = row.op === 'add_years' && row.month === 13 && row.to_month !== 13 ? 'ERR_NO_MONTH_13' : 'ERR_DAY_RANGE';
+      }
+      expectOutcome(diff, `${at} ${call}, reject)`, outcome(() => add(date, row.n, { overflow: 'reject' })), rejected, to);
+    } else if (row.op in BETWEEN) {
+      expectOutcome(diff, `${at} ${row.op}(${show(date)}, ${show(to)})`, outcome(() => BETWEEN[row.op](date, to)),
+        row.status, row.n);
+    } else {
+      diff.check(false, () => `${at} no operation ${row.op}`);
+    }
+  }
+  diff.done();
+  for (const op of [...Object.keys(ADD), ...Object.keys(BETWEEN)]) {
+    assert.ok(table.some((row) => row.op === op && row.status === 'ERR_NONE'), `no row of ${op} that succeeds`);
+    assert.ok(table.some((row) => row.op === op && row.status !== 'ERR_NONE'), `no row of ${op} that is refused`);
+  }
+});
+
+// The ISO weekday of a Gregorian date, from the language's own Date: the
+// Gregorian calendar repeats its weekdays every 400 years (146097 days, 20871
+// weeks), so the year is taken into 2000 to 2399, where Date holds every day.
+function gregorianWeekday({ year, month, day }) {
+  const time = new Date(0);
+  time.setUTCFullYear(2000 + (((year % 400) + 400) % 400), month - 1, day);
+  return time.getUTCDay() || 7;
+}
+
+test('weekday, dayOfYear, startOf and endOf agree with a walk over every day of cycle 5 and the ends of the cycles', () => {
+  const diff = differences();
+  const cycle5 = bounds.EPOCH_JDN + 5 * bounds.CYCLE_DAYS;
+  // From a day or two beyond each end of the cycles, so that the first and the
+  // last month and year within them are whole runs of the walk.
+  const ranges = [
+    [cycle5 - 400, cycle5 + bounds.CYCLE_DAYS + 400],
+    [bounds.MIN_JDN - 2, bounds.MIN_JDN + 800],
+    [bounds.MAX_JDN - 800, bounds.MAX_JDN + 2],
+  ];
+  const within = (d) => Math.abs(d.cycle) <= bounds.MAX_CYCLE;
+  const units = [
+    ['month', (a, b) => a.month === b.month && a.year === b.year],
+    ['year', (a, b) => a.year === b.year],
+  ];
+  for (const [first, end] of ranges) {
+    const days = [];
+    for (let jdn = first; jdn < end; ++jdn) days.push(fromJdn(jdn));
+    // Each run of days of one month (one year) that the walk sees from its
+    // first day to its last: every day of it starts and ends there, and counts
+    // its place in the year.
+    for (const [unit, same] of units) {
+      let start = 0;
+      for (let k = 1; k <= days.length; ++k) {
+        if (k < days.length && same(days[k - 1], days[k])) continue;
+        if (start > 0 && k < days.length && within(days[start])) {
+          for (let i = start; i < k; ++i) {
+            const d = days[i];
+            const [from, to] = [startOf(d, unit), endOf(d, unit)];
+            diff.check(show(from) === show(days[start]), () => `startOf(${show(d)}, '${unit}') = ${show(from)}`);
+            diff.check(show(to) === show(days[k - 1]), () => `endOf(${show(d)}, '${unit}') = ${show(to)}`);
+            if (unit === 'year') diff.check(dayOfYear(d) === i - start + 1, () => `dayOfYear(${show(d)}) = ${dayOfYear(d)}`);
+          }
+        }
+        start = k;
+      }
+    }
+    // The weekday of each day after the day before, and that of its Gregorian date.
+    for (let k = 0; k < days.length; ++k) {
+      const d = days[k];
+      if (!within(d)) continue;
+      const day = weekday(d);
+      if (k > 0 && within(days[k - 1])) {
+        const before = weekday(days[k - 1]);
+        diff.check(day === before % 7 + 1, () => `weekday(${show(d)}) = ${day} after ${before}`);
+      }
+      if (first + k >= bounds.FIRST_CE_JDN) {
+        const g = toGregorian(d);
+        diff.check(day === gregorianWeekday(g), () => `weekday(${show(d)}) = ${day}, ${show(g)} is ${gregorianWeekday(g)}`);
+      }
+    }
+  }
+  diff.done();
+});
+
+test('the stated values of the arithmetic', () => {
+  const d = Object.freeze({ cycle: 5, year: 540, month: 1, day: 1 });
+  // 24 January 2001 was a Wednesday.
+  assert.equal(weekday(d), 3);
+  assert.equal(weekday(fromJdn(0)), 1);
+  assert.deepEqual(addDays(d, 30), { cycle: 5, year: 540, month: 2, day: 1 });
+  // Year 540 is long: its last day is day 29 of month 13, twelve months after month 1.
+  assert.deepEqual(endOf(d, 'year'), { cycle: 5, year: 540, month: 13, day: 29 });
+  assert.deepEqual(addMonths(d, 12), { cycle: 5, year: 540, month: 13, day: 1 });
+  assert.equal(monthsBetween(d, { cycle: 5, year: 541, month: 1, day: 1 }), 13);
+  assert.equal(yearsBetween(d, { cycle: 5, year: 541, month: 1, day: 1 }), 1);
+  assert.equal(yearsBetween({ cycle: 5, year: 541, month: 1, day: 1 }, d), -1);
+  // One month after the last day of month 12 of year 540: month 13 has 29 days.
+  const last = Object.freeze({ cycle: 5, year: 540, month: 12, day: 30 });
+  assert.deepEqual(addMonths(last, 1), { cycle: 5, year: 540, month: 13, day: 29 });
+  for (const options of [undefined, {}, { overflow: undefined }, { overflow: 'constrain' }]) {
+    assert.deepEqual(addMonths(last, 1, options), { cycle: 5, year: 540, month: 13, day: 29 }, show(options));
+  }
+  assert.throws(() => addMonths(last, 1, { overflow: 'reject' }), { name: 'ZunError', code: 'ERR_DAY_RANGE', status: 4 });
+  // The day of the year and the weekday are those that format writes.
+  for (const date of [d, last, { cycle: 5, year: 540, month: 13, day: 29 }, { cycle: -3300, year: 1, month: 1, day: 1 }]) {
+    assert.equal(dayOfYear(date), Number(format(date, '%j')), show(date));
+    assert.equal(weekday(date), Number(format(date, '%u')), show(date));
+  }
+});
+
+test('the arithmetic refuses a date as toJdn does, and a count between two dates names the first refused', () => {
+  const good = { cycle: 5, year: 540, month: 1, day: 1 };
+  const cases = [
+    ['ERR_DAY_RANGE', () => addDays({ cycle: 5, year: 540, month: 1, day: 31 }, 0)],
+    ['ERR_NO_MONTH_13', () => addMonths({ cycle: 5, year: 541, month: 13, day: 1 }, 1)],
+    ['ERR_CYCLE_RANGE', () => addYears({ cycle: 3301, year: 1, month: 1, day: 1 }, -1)],
+    ['ERR_CYCLE_RANGE', () => addMonths({ cycle: 3300, year: 1689, month: 13, day: 1 }, 1)],
+    ['ERR_YEAR_RANGE', () => monthsBetween({ cycle: 5, year: 0, month: 1, day: 1 }, { ...good, month: 14 })],
+    ['ERR_MONTH_RANGE', () => monthsBetween(good, { ...good, month: 14 })],
+    ['ERR_DAY_RANGE', () => yearsBetween({ ...good, day: 31 }, { cycle: 3301, year: 1, month: 1, day: 1 })],
+    ['ERR_CYCLE_RANGE', () => yearsBetween(good, { cycle: 3301, year: 1, month: 1, day: 1 })],
+    ['ERR_CYCLE_RANGE', () => weekday({ cycle: -3301, year: 1689, month: 13, day: 29 })],
+    ['ERR_YEAR_RANGE', () => dayOfYear({ cycle: 5, year: 1690, month: 1, day: 1 })],
+    // The first day of a year exists, but the date given does not.
+    ['ERR_NO_MONTH_13', () => startOf({ cycle: 5, year: 541, month: 13, day: 1 }, 'year')],
+    ['ERR_DAY_RANGE', () => endOf({ cycle: 5, year: 540, month: 1, day: 31 }, 'month')],
+  ];
+  for (const [code, fn] of cases) {
+    assert.throws(fn, (error) => error instanceof ZunError && error.code === code && error.status === status[code],
+      `${code}: ${fn}`);
+  }
+  // A count refused after one that succeeded, and the other way round, uses
+  // the records afresh.
+  assert.equal(monthsBetween(good, { ...good, year: 541 }), 13);
+  assert.throws(() => monthsBetween(good, { ...good, day: 0 }), { code: 'ERR_DAY_RANGE' });
+  assert.equal(monthsBetween({ ...good, year: 541 }, good), -13);
+});
+
+test('an argument of the arithmetic of the wrong type is a TypeError, out of range a RangeError', () => {
+  const date = { cycle: 5, year: 540, month: 1, day: 1 };
+  const cases = [
+    [TypeError, () => addDays(null, 1)],
+    [TypeError, () => addDays(date)],
+    [TypeError, () => addDays(date, '1')],
+    [TypeError, () => addMonths(date, 1n)],
+    [TypeError, () => addMonths(date, 1, 'reject')],
+    [TypeError, () => addMonths(date, 1, null)],
+    [TypeError, () => addYears(date, 1, { overflow: true })],
+    [TypeError, () => monthsBetween(date)],
+    [TypeError, () => yearsBetween('5-540-1-1', date)],
+    [TypeError, () => weekday({ ...date, day: '1' })],
+    [TypeError, () => dayOfYear({ cycle: 5, year: 540, month: 1 })],
+    [TypeError, () => startOf(date)],
+    [TypeError, () => endOf(date, 5)],
+    [RangeError, () => addDays(date, 1.5)],
+    [RangeError, () => addMonths(date, 2 ** 31)],
+    [RangeError, () => addYears(date, NaN)],
+    [RangeError, () => addMonths(date, 1, { overflow: 'clamp' })],
+    [RangeError, () => addYears(date, 1, { overflow: 'Reject' })],
+    [RangeError, () => monthsBetween({ ...date, day: 0.5 }, date)],
+    [RangeError, () => startOf(date, 'week')],
+    [RangeError, () => endOf(date, 'Month')],
+  ];
+  for (const [kind, fn] of cases) {
+    assert.throws(fn, (error) => error.constructor === kind, `${fn}`);
+  }
+  // A message names the argument: the count, the option, `from` or `to`, the unit.
+  assert.throws(() => addMonths(date, 0.5), { message: 'zun: months must be an integer from -2147483648 to 2147483647, got 0.5' });
+  assert.throws(() => addYears(date, 1, { overflow: 'clamp' }),
+    { message: `zun: options.overflow must be 'constrain' or 'reject', got the string "clamp"` });
+  assert.throws(() => monthsBetween(date, { ...date, day: 1.5 }), { message: /^zun: to\.day must be an integer/ });
+  assert.throws(() => yearsBetween(null, date), { message: 'zun: from must be an object, got null' });
+  assert.throws(() => startOf(date, 'week'), { message: `zun: the unit must be 'month' or 'year', got the string "week"` });
+  // A date is checked before the count, the count before the options.
+  assert.throws(() => addMonths({ ...date, day: 'x' }, 'y', 'z'), { message: /date\.day/ });
+  assert.throws(() => addMonths(date, 'y', 'z'), { message: /months/ });
 });
 
 test('texts with characters beyond ASCII reach the engine as UTF-8', () => {

@@ -11,6 +11,12 @@
  *   Y year         isLongYear     N 0 | N 1
  *   T hex          parse          D c y m d | E status
  *   P c y m d hex  format         S hex | E status
+ *   A k c y m d n  addDays, addMonths, addYears (k 0, 1, 2)
+ *                                 D c y m d result | E status
+ *   B k c y m d c y m d  monthsBetween, yearsBetween (k 0, 1)
+ *                                 N count | E status of the record refused
+ *   W c y m d      weekday        N weekday | E status
+ *   Q c y m d      dayOfYear      N day | E status
  *
  * A text goes as the hex digits of its UTF-8 bytes, so that any byte passes.
  */
@@ -53,6 +59,61 @@ static void print_hex(const char *text, int length) {
 
 static void print_date(const zdate *rec) {
     printf("D %d %d %d %d\n", rec->cycle, rec->year, rec->month, rec->day);
+}
+
+typedef int32_t (*add_function)(zdate *, int32_t);
+typedef int32_t (*between_function)(zdate *, zdate *, int32_t *);
+
+/* A date of the request's four numbers from the first. */
+static zdate date_of(const long long *v) {
+    zdate rec;
+    memset(&rec, 0, sizeof rec);
+    rec.cycle = (int32_t)v[0];
+    rec.year = (int32_t)v[1];
+    rec.month = (int32_t)v[2];
+    rec.day = (int32_t)v[3];
+    return rec;
+}
+
+/* A, B, W and Q: the arithmetic, its numbers read after the letter. */
+static int arithmetic(char op, const char *numbers) {
+    static const add_function adds[] = {zdate_add_days, zdate_add_months, zdate_add_years};
+    static const between_function counts[] = {zdate_months_between, zdate_years_between};
+    long long v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int count = sscanf(numbers, "%lld %lld %lld %lld %lld %lld %lld %lld %lld", &v[0], &v[1],
+                             &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+    switch (op) {
+        case 'A': {
+            if (count != 6 || v[0] < 0 || v[0] > 2) return 0;
+            zdate rec = date_of(v + 1);
+            const int32_t result = adds[v[0]](&rec, (int32_t)v[5]);
+            if (result != 0)
+                printf("D %d %d %d %d %d\n", rec.cycle, rec.year, rec.month, rec.day, result);
+            else
+                printf("E %d\n", rec.error);
+            return 1;
+        }
+        case 'B': {
+            if (count != 9 || v[0] < 0 || v[0] > 1) return 0;
+            zdate from = date_of(v + 1), to = date_of(v + 5);
+            int32_t between = 0;
+            if (counts[v[0]](&from, &to, &between) == 1)
+                printf("N %d\n", between);
+            else
+                printf("E %d\n", from.valid ? to.error : from.error);
+            return 1;
+        }
+        default: { /* W and Q */
+            if (count != 4) return 0;
+            zdate rec = date_of(v);
+            zdate_to_jdn(&rec); /* 0 is a JDN too: judged by valid */
+            if (!rec.valid)
+                printf("E %d\n", rec.error);
+            else
+                printf("N %d\n", op == 'W' ? zun_weekday(rec.jdn) : zun_day_of_year(&rec));
+            return 1;
+        }
+    }
 }
 
 int main(void) {
@@ -136,6 +197,12 @@ int main(void) {
                     printf("E %d\n", -length);
                 break;
             }
+            case 'A':
+            case 'B':
+            case 'W':
+            case 'Q':
+                if (!arithmetic(op, line + 1)) return 2;
+                break;
             default:
                 fprintf(stderr, "zun_js_reference: unknown request %c\n", op);
                 return 2;

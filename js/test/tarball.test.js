@@ -22,7 +22,19 @@ const scratch = installTarball({ tarball: process.env.ZUN_JS_TARBALL, scratch: p
 const installed = join(scratch, 'node_modules', 'zun');
 
 test('the tarball installs offline with the module, the types and zun.wasm', () => {
-  assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'package.json', 'zun.wasm']);
+  assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'index.d.ts', 'index.js', 'lib', 'package.json', 'zun.wasm']);
+  // lib/ holds the modules that index.js imports, and the modules that they
+  // import, and nothing else.
+  const reached = new Set();
+  const visit = (file) => {
+    for (const [, name] of readFileSync(file, 'utf8').matchAll(/^(?:import|export) [^;]*? from '\.\/(?:lib\/)?([\w.]+)';$/gms)) {
+      if (reached.has(name)) continue;
+      reached.add(name);
+      visit(join(installed, 'lib', name));
+    }
+  };
+  visit(join(installed, 'index.js'));
+  assert.deepEqual(readdirSync(join(installed, 'lib')).sort(), [...reached].sort());
   const manifest = JSON.parse(readFileSync(join(installed, 'package.json'), 'utf8'));
   assert.equal(manifest.name, 'zun');
   assert.equal(manifest.type, 'module');
@@ -138,17 +150,24 @@ function wasmInterface(bytes) {
   return { imports, exports };
 }
 
-test('zun.wasm imports nothing and exports the six functions, the formatter, its memory and where its free memory begins', () => {
+test("zun.wasm imports nothing and exports the library's functions, the wrappers of its header-only helpers, its memory and where its free memory begins", () => {
   const bytes = readFileSync(join(installed, 'zun.wasm'));
   const { imports, exports } = wasmInterface(bytes);
   assert.deepEqual(imports, []);
-  assert.deepEqual(exports.sort(), [
+  const expected = [
+    // The six functions, and the five of calendar arithmetic after them.
     'function is_long_zun_year', 'function jdn_to_zdate', 'function zdate_str_to_zdate',
-    'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length', 'function zun_wasm_format',
+    'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
+    'function zdate_add_days', 'function zdate_add_months', 'function zdate_add_years',
+    'function zdate_months_between', 'function zdate_years_between',
+    // zun_format.h's formatter and zun.h's inline helpers (js/wasm/*_export.c).
+    'function zun_wasm_format', 'function zun_wasm_weekday', 'function zun_wasm_day_of_year',
+    'function zun_wasm_months_in_year',
     'global __heap_base', 'memory memory',
-  ]);
+  ];
+  assert.deepEqual(exports.sort(), expected.sort());
   // Node's own reading agrees.
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.imports(module), []);
-  assert.equal(WebAssembly.Module.exports(module).length, 9);
+  assert.equal(WebAssembly.Module.exports(module).length, expected.length);
 });

@@ -1,10 +1,10 @@
 // The package's types as a strict TypeScript user meets them: the packed
 // tarball installed into a scratch consumer, consumer.ts (every export of
 // index.d.ts) compiled by tsc --noEmit --strict, and misuse.ts (a date without
-// its day) refused. Run by CTest (js_typescript) with plain node, not
-// --test, so that a machine without tsc skips with exit status 77; set are
-// ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM and ZUN_TSC (empty where CMake found
-// no tsc).
+// its day, a unit and an overflow of no such name) refused. Run by CTest
+// (js_typescript) with plain node, not --test, so that a machine without tsc
+// skips with exit status 77; set are ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM
+// and ZUN_TSC (empty where CMake found no tsc).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, readFileSync } from 'node:fs';
@@ -49,11 +49,13 @@ test('the strict consumer compiles against the installed types', () => {
   assert.deepEqual(compile('consumer.ts'), { status: 0, output: '' });
 });
 
-test('a date without its day does not compile', () => {
+test('a date without its day, a unit and an overflow of no such name do not compile', () => {
   const { status, output } = compile('misuse.ts');
   assert.notEqual(status, 0);
   const errors = output.split('\n').filter((line) => /error TS\d+/.test(line));
-  assert.equal(errors.length, 1, output);
+  assert.equal(errors.length, 3, output);
   assert.match(errors[0], /^misuse\.ts\(5,\d+\): error TS2345: /);
   assert.match(output, /Property 'day' is missing/);
+  assert.match(errors[1], /^misuse\.ts\(6,\d+\): error TS2345: Argument of type '"week"'/);
+  assert.match(errors[2], /^misuse\.ts\(7,\d+\): error TS2322: Type '"clamp"' is not assignable to type 'Overflow/);
 });

@@ -1,8 +1,11 @@
 // The month page in a real browser: headless Chromium, driven over the
 // DevTools protocol on a pipe, loads the page from a small server on
-// 127.0.0.1 that this test starts and stops.
+// 127.0.0.1 that this test starts and stops. What the page shows is compared
+// with the package (the copy in the site, loaded here by Node) where the test
+// has no value of its own.
 // Run by CTest (js_page) with ZUN_JS_SITE (the page with the package beside
-// it), ZUN_CHROMIUM and ZUN_JS_SCREENSHOT (where the screenshot goes).
+// it), ZUN_CHROMIUM, and ZUN_JS_SCREENSHOT and ZUN_JS_YEAR_SCREENSHOT (where
+// the screenshots of the month and the year go).
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,11 +13,13 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
-for (const name of ['ZUN_JS_SITE', 'ZUN_CHROMIUM', 'ZUN_JS_SCREENSHOT']) {
+for (const name of ['ZUN_JS_SITE', 'ZUN_CHROMIUM', 'ZUN_JS_SCREENSHOT', 'ZUN_JS_YEAR_SCREENSHOT']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 const site = resolve(process.env.ZUN_JS_SITE);
+const zun = await import(pathToFileURL(join(site, 'zun', 'index.js')).href);
 
 // --- A static server for the site folder -----------------------------------
 
@@ -168,7 +173,25 @@ async function until(expression, what) {
 async function open(query) {
   await page.evaluate('document.body && delete document.body.dataset.state');
   await page.call('Page.navigate', { url: `${base}/${query}` });
-  await until(`document.body && ['month', 'error'].includes(document.body.dataset.state)`, `the page ${query}`);
+  await until(`document.body && ['month', 'year', 'error'].includes(document.body.dataset.state)`, `the page ${query}`);
+}
+
+// A real click at the middle of an element of the page.
+async function click(id) {
+  const { x, y } = await page.evaluate(`(() => {
+    const r = document.getElementById('${id}').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  })()`);
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await page.call('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+  }
+}
+
+// Clicks a button and waits for the view that it leads to.
+async function clickTo(id, view, date) {
+  await click(id);
+  await until(`document.body.dataset.state === '${view}' && document.getElementById('${view}').dataset.date === '${date}'`,
+    `the ${view} of ${date} after a click on #${id}`);
 }
 
 // What the page shows, read from the DOM.
@@ -224,16 +247,6 @@ test('?date=5-540-1-1 shows a grid of 30 days beginning on Wednesday 24 January 
 
 test('the next button moves to month 2, the previous one back', async () => {
   await open('?date=5-540-1-1');
-  // A real click at the button's place on the page.
-  const click = async (id) => {
-    const { x, y } = await page.evaluate(`(() => {
-      const r = document.getElementById('${id}').getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    })()`);
-    for (const type of ['mousePressed', 'mouseReleased']) {
-      await page.call('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-    }
-  };
   await click('next');
   await until(`document.getElementById('month').dataset.date === '5-540-2-1'`, 'month 2');
   let view = await shown();
@@ -363,6 +376,139 @@ test('the last Gregorian day of cycle 3300 shows its month, a later one ERR_CYCL
     await open(`?gregorian=${text}`);
     assert.match((await shown()).error, /^ERR_CYCLE_RANGE \S/, text);
   }
+});
+
+// What the year view shows, read from the DOM.
+const yearShown = () => page.evaluate(`(() => ({
+  search: location.search,
+  title: document.getElementById('year-title').textContent,
+  facts: document.getElementById('year-facts').textContent.replace(/\\s+/g, ' ').trim(),
+  months: [...document.querySelectorAll('#months li.month-card')].map((card) => ({
+    month: Number(card.dataset.month),
+    name: card.querySelector('.month-name').textContent,
+    firstWeekday: card.querySelector('.first-weekday').textContent,
+    length: card.querySelector('.month-length').textContent,
+    days: [...card.querySelectorAll('.mini-grid li')].map((li) => Number(li.textContent)),
+    // The column of the first day, 1 for Monday.
+    column: getComputedStyle(card.querySelector('.mini-grid li')).gridColumnStart,
+  })),
+  selected: [...document.querySelectorAll('#months .mini-grid li.selected')].map((li) =>
+    [Number(li.closest('.month-card').dataset.month), Number(li.dataset.day)]),
+  today: [...document.querySelectorAll('#months [aria-current="date"]')].map((a) =>
+    [Number(a.closest('.month-card').dataset.month), Number(a.closest('li').dataset.day)]),
+  todayCards: [...document.querySelectorAll('#months li.month-card.today')].map((card) => Number(card.dataset.month)),
+  prev: document.querySelector('#prev-year span').textContent,
+  next: document.querySelector('#next-year span').textContent,
+  back: document.querySelector('#to-month span').textContent,
+}))()`);
+
+const WEEKDAYS = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];
+
+// Each month of the year view against the package: its name, the weekday of
+// its first day, its length and its days; the months 1 to 12, or 13 in a long year.
+function assertYear(view, cycle, year) {
+  const count = zun.isLongYear(year) ? 13 : 12;
+  assert.deepEqual(view.months.map((m) => m.month), Array.from({ length: count }, (_, k) => k + 1));
+  let days = 0;
+  for (const m of view.months) {
+    const first = { cycle, year, month: m.month, day: 1 };
+    const length = zun.monthLength(first);
+    days += length;
+    assert.equal(m.name, zun.format(first, '%B'));
+    assert.equal(m.length, `${length} days`, m.name);
+    assert.deepEqual(m.days, Array.from({ length }, (_, k) => k + 1), m.name);
+    const weekday = zun.weekday(first);
+    assert.equal(m.firstWeekday, WEEKDAYS[weekday - 1], m.name);
+    assert.equal(m.column, String(weekday), m.name);
+  }
+  assert.equal(view.title, `Year ${year}, cycle ${cycle}`);
+  assert.equal(view.facts, `${count} months · ${days} days · a ${count === 13 ? 'long' : 'short'} year`);
+}
+
+test('the year view: reached from the month and back, 13 months in a long year and 12 in a short one', async () => {
+  await open('?date=5-540-1-1');
+  assert.equal(await page.evaluate(`document.querySelector('#to-year span').textContent`), '540');
+  await clickTo('to-year', 'year', '5-540-1-1');
+  let view = await yearShown();
+  assert.equal(view.search, '?date=5-540-1-1&view=year');
+  assert.equal(view.months.length, 13);
+  assertYear(view, 5, 540);
+  // 5-540-1-1, 24 January 2001, was a Wednesday.
+  assert.equal(view.months[0].firstWeekday, 'Wednesday');
+  assert.deepEqual(view.selected, [[1, 1]]);
+  assert.deepEqual([view.prev, view.next, view.back], ['539', '541', 'Astarte']);
+  const { data } = await page.call('Page.captureScreenshot', { format: 'png', captureBeyondViewport: true,
+    clip: { ...(await page.evaluate(`(() => { const r = document.documentElement.getBoundingClientRect();
+      return { x: 0, y: 0, width: r.width, height: r.height }; })()`)), scale: 1 } });
+  writeFileSync(process.env.ZUN_JS_YEAR_SCREENSHOT, Buffer.from(data, 'base64'));
+
+  // A year on: 541 is short.
+  await clickTo('next-year', 'year', '5-541-1-1');
+  view = await yearShown();
+  assert.equal(view.months.length, 12);
+  assertYear(view, 5, 541);
+
+  // Back to the month of the date, then the year again by the browser's history.
+  await clickTo('to-month', 'month', '5-541-1-1');
+  assert.equal((await shown()).title, 'Astarte 541, cycle 5');
+  await page.evaluate('history.back()');
+  await until(`document.body.dataset.state === 'year' && document.getElementById('year').dataset.date === '5-541-1-1'`, 'the year by history');
+  // A month's name leads to that month.
+  const name = await page.evaluate(`(() => {
+    const link = document.querySelector('#months li.month-card[data-month="12"] .month-name');
+    link.id = 'month-12';
+    return link.textContent;
+  })()`);
+  await clickTo('month-12', 'month', '5-541-12-1');
+  assert.equal((await shown()).title, `${name} 541, cycle 5`);
+});
+
+test('the previous and next buttons keep the day, moved to fit a shorter month or a year without month 13', async () => {
+  // Month 12 of year 540 has 30 days, month 13 has 29.
+  await open('?date=5-540-12-30');
+  await clickTo('next', 'month', '5-540-13-29');
+  assert.equal((await shown()).search, '?date=5-540-13-29');
+  await clickTo('prev', 'month', '5-540-12-29');
+  // By years, from month 13 into a short year: its month 12.
+  await open('?date=5-540-13-29&view=year');
+  await clickTo('prev-year', 'year', '5-539-12-29');
+  assert.deepEqual((await yearShown()).selected, [[12, 29]]);
+  // Across the cycles the label names the cycle; at their ends there is no neighbour.
+  await open('?date=5-1-1-1&view=year');
+  assert.equal((await yearShown()).prev, '1689, cycle 4');
+  for (const [date, id] of [['3300-1689-13-1', 'next-year'], ['-3300-1-1-1', 'prev-year']]) {
+    await open(`?date=${date}&view=year`);
+    assert.equal(await page.evaluate(`document.getElementById('${id}').disabled`), true, date);
+    assertYear(await yearShown(), Number(date.match(/^-?\d+/)[0]), Number(date.split('-').at(-3)));
+  }
+});
+
+test('today is marked in its year, on its day, and nowhere in another year', async () => {
+  // Today as the browser sees it, before and after the page, in case the day changes between.
+  const todayInPage = () => page.evaluate(`(() => {
+    const now = new Date();
+    return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
+  })()`);
+  const before = await todayInPage();
+  await open('?view=year');
+  const view = await yearShown();
+  const after = await todayInPage();
+  if (JSON.stringify(before) !== JSON.stringify(after)) return;
+  const today = zun.fromGregorian(before);
+  assertYear(view, today.cycle, today.year);
+  assert.deepEqual(view.today, [[today.month, today.day]]);
+  assert.deepEqual(view.todayCards, [today.month]);
+  assert.deepEqual(view.selected, [[today.month, today.day]]);
+  await open(`?date=${today.cycle}-${today.year + (today.year < 1689 ? 1 : -1)}-1-1&view=year`);
+  assert.deepEqual((await yearShown()).today, []);
+});
+
+test('a date the calendar refuses shows its status in the year view too', async () => {
+  await open('?date=5-541-13-1&view=year');
+  const view = await shown();
+  assert.equal(view.state, 'error');
+  assert.match(view.error, /^ERR_NO_MONTH_13 \S/);
+  assert.equal(await page.evaluate(`document.getElementById('year').hidden`), true);
 });
 
 test('the page fetched nothing but its own files and raised no error', () => {

@@ -1,0 +1,63 @@
+// Dates, Julian Day Numbers and Gregorian dates: the six functions of the
+// library, one call each.
+import { checkText, int32, MAX_TEXT_LENGTH, quoteText, record } from './arguments.js';
+import {
+  CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, putText, readDate, RECORD, TEXT, wasm, YEAR,
+} from './engine.js';
+import { ZunError } from './header.js';
+
+/**
+ * Reads a date text: "5-540-1-1" (cycle-year-month-day), "540-1-1" (in cycle
+ * 5) or "-5-540-1-1" (a negative cycle). The text goes to the engine as UTF-8.
+ */
+export function parse(value) {
+  checkText(value, 'the date text');
+  if (value.length > MAX_TEXT_LENGTH) {
+    throw new RangeError(`zun: the date text must have at most ${MAX_TEXT_LENGTH} characters, ` +
+      `got ${value.length}: ${quoteText(value)}`);
+  }
+  putText(value);
+  wasm.zdate_str_to_zdate(TEXT, RECORD);
+  check();
+  return readDate();
+}
+
+/** The Julian Day Number of a date of cycles -3300 to 3300. */
+export function toJdn(date) {
+  putDate(date);
+  wasm.zdate_to_jdn(RECORD);
+  check();
+  return heap[JDN];
+}
+
+/** The zun date of any 32-bit Julian Day Number. */
+export function fromJdn(jdn) {
+  heap[JDN] = int32(jdn, 'the JDN');
+  wasm.jdn_to_zdate(RECORD);
+  return readDate();
+}
+
+/** The proleptic Gregorian date of a zun date, in astronomical years (year 0 is 1 BC). */
+export function toGregorian(date) {
+  putDate(date);
+  wasm.zdate_to_ce_date(RECORD, CE_YEAR, CE_MONTH, CE_DAY);
+  check();
+  return { year: heap[CE_YEAR >> 2], month: heap[CE_MONTH >> 2], day: heap[CE_DAY >> 2] };
+}
+
+/** The number of days of the date's month; reads only `year` and `month`. */
+export function monthLength(date) {
+  record(date, 'the date');
+  const year = int32(date.year, 'date.year');
+  const month = int32(date.month, 'date.month');
+  heap[YEAR] = year;
+  heap[MONTH] = month;
+  const length = wasm.zmonth_length(RECORD);
+  if (length === 0) throw new ZunError(heap[ERROR]);
+  return length;
+}
+
+/** Whether a year of the cycle has 13 months; false for a year outside 1 to 1689. */
+export function isLongYear(year) {
+  return wasm.is_long_zun_year(int32(year, 'the year')) === 1;
+}

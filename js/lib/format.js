@@ -1,0 +1,24 @@
+// A date written by a pattern: zun_format of zun_format.h, compiled into the
+// module as zun_wasm_format (js/wasm/format_export.c).
+import { checkText } from './arguments.js';
+import { formatted, FORMATTED, putDate, putText, RECORD, TEXT, wasm } from './engine.js';
+import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT, formatErrors, ZunError } from './header.js';
+
+const decoder = new TextDecoder();
+
+/**
+ * The date written by a pattern, with the directives of every zun host
+ * (zun_format.h): "%-d %B %Y" gives "1 Astarte 540", "%A" the weekday, "%i"
+ * the Gregorian date in ISO 8601. Bytes of the pattern other than directives
+ * are kept as they are; the pattern goes to the formatter as UTF-8.
+ */
+export function format(date, pattern) {
+  putDate(date);
+  checkText(pattern, 'the pattern');
+  // More UTF-16 units than the longest pattern has bytes: more bytes too.
+  if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
+  putText(pattern);
+  const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, TEXT, RECORD);
+  if (length < 0) throw new ZunError(-length);
+  return decoder.decode(formatted.subarray(0, length));
+}
