@@ -4,200 +4,36 @@
 // zun.hpp, and the month-by-month walk as the rules describe it (the
 // baseline, kept as a short regression guard).
 //
-// Every loop reads its inputs from an array: SPREAD inputs drawn at random
-// over many cycles ("random"), so that no branch predictor learns them, or
-// one input read over and over ("first", "middle" and "last" day of a cycle).
-// Both kinds run the same code; only the array and its mask differ. bench/ratios
-// turns the times into the ratios that the project's goals are stated in.
+// The inputs and the timed loop are inputs.hpp's; the calendar arithmetic is
+// measured in arithmetic_bench.cpp. bench/ratios turns the times into the
+// ratios that the project's goals are stated in.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <random>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "inputs.hpp"
 #include "walk_baseline.hpp"
 #include "zun.h"
 #include "zun.hpp"
 
 namespace {
 
-// The cycle that a date text without a cycle falls into; its days are the
-// fixed inputs. The bounds come from zun.h, as any host takes them.
-constexpr std::int32_t SAMPLE_CYCLE = ZUN_DEFAULT_CYCLE;
-constexpr std::int32_t CYCLE_DAYS = ZUN_CYCLE_DAYS;
-
-// The random inputs: this many, read in order and wrapped by a mask. Many
-// more than a branch predictor can learn as a sequence; 2 MB of records,
-// which the loops read in order (the hardware prefetches them).
-constexpr std::size_t SPREAD = std::size_t{1} << 16;
-static_assert((SPREAD & (SPREAD - 1)) == 0, "the index wraps by a mask");
-
-// One input: the date, its JDN and its text.
-struct Sample {
-    zdate date;
-    std::int32_t jdn;
-    std::string text;
-};
-
-// The date of a JDN by the library; the samples are checked against the
-// baseline below, so a fault in the library cannot hide in them.
-Sample sample_of_jdn(std::int32_t jdn) {
-    Sample s{};
-    s.date.jdn = jdn;
-    jdn_to_zdate(&s.date);
-    s.jdn = jdn;
-    char text[64];
-    std::snprintf(text, sizeof text, "%ld-%ld-%ld-%ld", static_cast<long>(s.date.cycle),
-                  static_cast<long>(s.date.year), static_cast<long>(s.date.month),
-                  static_cast<long>(s.date.day));
-    s.text = text;
-    return s;
-}
-
-bool same_date(const zdate &a, const zdate &b) {
-    return a.cycle == b.cycle && a.year == b.year && a.month == b.month && a.day == b.day &&
-           a.valid == b.valid && a.error == b.error && a.day_of_cycle == b.day_of_cycle &&
-           a.jdn == b.jdn;
-}
-
-// The library and the baseline must agree on every checked sample, or the
-// benchmark would compare different work.
-void check_against_baseline(const Sample &s) {
-    zdate lib = s.date, walk = s.date;
-    const std::int32_t lib_jdn = zdate_to_jdn(&lib);
-    const std::int32_t walk_jdn = zun_bench::walk_zdate_to_jdn(&walk);
-    zdate lib_back{}, walk_back{};
-    lib_back.jdn = walk_back.jdn = s.jdn;
-    const std::int32_t lib_len = jdn_to_zdate(&lib_back);
-    const std::int32_t walk_len = zun_bench::walk_jdn_to_zdate(&walk_back);
-    zdate parsed{};
-    const std::int32_t parsed_ok = zdate_str_to_zdate(s.text.c_str(), &parsed);
-    if (lib_jdn != s.jdn || walk_jdn != s.jdn || !same_date(lib, walk) || lib_len != walk_len ||
-        !same_date(lib_back, walk_back) || parsed_ok != 1 || parsed.year != s.date.year ||
-        parsed.month != s.date.month || parsed.day != s.date.day) {
-        std::fprintf(stderr, "library and baseline disagree on JDN %ld (%s)\n",
-                     static_cast<long>(s.jdn), s.text.c_str());
-        std::exit(EXIT_FAILURE);
-    }
-}
-
-// The inputs of every loop, made once.
-struct Inputs {
-    Sample first, middle, last;        // days of cycle SAMPLE_CYCLE
-    std::vector<Sample> spread;        // any JDN that zdate_to_jdn yields
-    std::vector<Sample> ce_spread;     // those that have a Gregorian date
-    std::vector<std::int32_t> chrono;  // days since 1970-01-01, years 1 to 9999
-};
-
-Inputs make_inputs() {
-    Inputs in;
-    zdate start{};
-    start.cycle = SAMPLE_CYCLE;
-    start.year = 1;
-    start.month = 1;
-    start.day = 1;
-    const std::int32_t first_jdn = zdate_to_jdn(&start);
-    in.first = sample_of_jdn(first_jdn);
-    in.middle = sample_of_jdn(first_jdn + CYCLE_DAYS / 2);
-    in.last = sample_of_jdn(first_jdn + CYCLE_DAYS - 1);
-
-    std::mt19937 random(20890);  // fixed seed: the same inputs on every run
-    std::uniform_int_distribution<std::int32_t> any_jdn(ZUN_MIN_JDN, ZUN_MAX_JDN);
-    std::uniform_int_distribution<std::int32_t> ce_jdn(ZUN_FIRST_CE_JDN, ZUN_MAX_JDN);
-    for (std::size_t i = 0; i < SPREAD; ++i) {
-        in.spread.push_back(sample_of_jdn(any_jdn(random)));
-        in.ce_spread.push_back(sample_of_jdn(ce_jdn(random)));
-    }
-    // std::chrono covers years -32767 to 32767: a spread over years 1 to 9999.
-    using namespace std::chrono;
-    const auto day_from = sys_days{year{1} / January / 1}.time_since_epoch().count();
-    const auto day_to = sys_days{year{9999} / December / 31}.time_since_epoch().count();
-    std::uniform_int_distribution<std::int32_t> any_day(static_cast<std::int32_t>(day_from),
-                                                        static_cast<std::int32_t>(day_to));
-    for (std::size_t i = 0; i < SPREAD; ++i) in.chrono.push_back(any_day(random));
-
-    check_against_baseline(in.first);
-    check_against_baseline(in.middle);
-    check_against_baseline(in.last);
-    for (std::size_t i = 0; i < SPREAD; i += SPREAD / 16) check_against_baseline(in.spread[i]);
-    return in;
-}
-
-const Inputs &inputs() {
-    static const Inputs in = make_inputs();
-    return in;
-}
-
-// Which inputs a loop reads: the random spread, or one fixed day.
-enum class Input { random, first, middle, last };
-
-// An array of inputs and the mask that wraps the index over it: the whole
-// spread, or one element.
-template <typename T>
-struct Source {
-    const T *items;
-    std::size_t mask;
-    const T &operator[](std::size_t i) const { return items[i & mask]; }
-};
-
-// The samples of an input: the spread (or, for the Gregorian conversion, the
-// days that have a Gregorian date), or one day.
-Source<Sample> samples(Input input, bool ce = false) {
-    const Inputs &in = inputs();
-    switch (input) {
-        case Input::random:
-            return {ce ? in.ce_spread.data() : in.spread.data(), SPREAD - 1};
-        case Input::first:
-            return {&in.first, 0};
-        case Input::middle:
-            return {&in.middle, 0};
-        case Input::last:
-            break;
-    }
-    return {&in.last, 0};
-}
-
-// The timed loop: each iteration takes the next input and does the work. The
-// inputs are SPREAD samples in the form `make` gives them, made once per
-// benchmark, before the loop: for a fixed input, SPREAD copies of it, so
-// that random and fixed inputs are read from memory alike and differ only in
-// their values (one element read over and over could share the low bits of
-// its address with the record on the stack, which makes the processor wait
-// for stores it need not wait for).
-template <typename Make, typename Work>
-void run(benchmark::State &state, Source<Sample> from, Make make, Work work) {
-    using T = decltype(make(from[0]));
-    std::vector<T> items;
-    for (std::size_t i = 0; i < SPREAD; ++i) items.push_back(make(from[i]));
-    const Source<T> s{items.data(), SPREAD - 1};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        work(s[i++]);
-    }
-}
-
-// The forms of a sample that the loops take: its JDN, its date as four
-// numbers (as a host holds a date), its year, its text.
-std::int32_t jdn_of(const Sample &s) { return s.jdn; }
-zun::date date_of(const Sample &s) { return {s.date.cycle, s.date.year, s.date.month, s.date.day}; }
-std::int32_t year_of(const Sample &s) { return s.date.year; }
-const char *text_of(const Sample &s) { return s.text.c_str(); }
-std::string_view view_of(const Sample &s) { return s.text; }
-
-// A record holding the date, the other fields 0, as a host fills it.
-zdate record_of(const zun::date &d) {
-    zdate rec{};
-    rec.cycle = d.cycle;
-    rec.year = d.year;
-    rec.month = d.month;
-    rec.day = d.day;
-    return rec;
-}
+using zun_bench::date_of;
+using zun_bench::Input;
+using zun_bench::inputs;
+using zun_bench::jdn_of;
+using zun_bench::record_of;
+using zun_bench::run;
+using zun_bench::Sample;
+using zun_bench::samples;
+using zun_bench::Source;
+using zun_bench::SPREAD;
+using zun_bench::text_of;
+using zun_bench::view_of;
+using zun_bench::year_of;
 
 // ---------------------------------------------------------------------------
 // The six functions. The record is handed over through DoNotOptimize before

@@ -47,6 +47,10 @@ enum read_outcome read_int32(sqlite3_value *value, int32_t *out);
 /* The argument as a date text, read into rec with its JDN; yields its status. */
 int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome);
 
+/* The argument of a function of one date: 1 with the date and its JDN in rec,
+ * else 0 with the function's result set (NULL, or the lack of memory). */
+int date_argument(sqlite3_context *ctx, sqlite3_value *value, zdate *rec);
+
 /* ---- Composing results (zun_sqlite_results.c) --------------------------- */
 
 /* The result for an argument that gives no value: NULL, or the error of a

@@ -113,3 +113,12 @@ int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) 
     zdate_to_jdn(rec);
     return rec->valid ? ERR_NONE : rec->error;
 }
+
+int date_argument(sqlite3_context *ctx, sqlite3_value *value, zdate *rec) {
+    enum read_outcome outcome;
+    if (read_date(value, rec, &outcome) != ERR_NONE || outcome != READ_OK) {
+        result_unread(ctx, outcome);
+        return 0;
+    }
+    return 1;
+}

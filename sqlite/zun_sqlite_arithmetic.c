@@ -133,11 +133,7 @@ int32_t judge_end_of(sqlite3_value **argv, struct answer *answer, enum read_outc
 void fn_weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
-    enum read_outcome outcome;
-    if (read_date(argv[0], &rec, &outcome) != ERR_NONE || outcome != READ_OK) {
-        result_unread(ctx, outcome);
-        return;
-    }
+    if (!date_argument(ctx, argv[0], &rec)) return;
     sqlite3_result_int(ctx, zun_weekday(rec.jdn));
 }
 
@@ -145,10 +141,6 @@ void fn_weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void fn_day_of_year(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
-    enum read_outcome outcome;
-    if (read_date(argv[0], &rec, &outcome) != ERR_NONE || outcome != READ_OK) {
-        result_unread(ctx, outcome);
-        return;
-    }
+    if (!date_argument(ctx, argv[0], &rec)) return;
     sqlite3_result_int(ctx, zun_day_of_year(&rec));
 }

@@ -16,11 +16,7 @@
 void fn_jdn(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
-    enum read_outcome outcome;
-    if (read_date(argv[0], &rec, &outcome) != ERR_NONE || outcome != READ_OK) {
-        result_unread(ctx, outcome);
-        return;
-    }
+    if (!date_argument(ctx, argv[0], &rec)) return;
     sqlite3_result_int64(ctx, rec.jdn);
 }
 
@@ -38,11 +34,7 @@ void fn_from_jdn(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void fn_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
-    enum read_outcome outcome;
-    if (read_date(argv[0], &rec, &outcome) != ERR_NONE || outcome != READ_OK) {
-        result_unread(ctx, outcome);
-        return;
-    }
+    if (!date_argument(ctx, argv[0], &rec)) return;
     int32_t year = 0, month = 0, day = 0;
     if (zdate_to_ce_date(&rec, &year, &month, &day) == 0) {
         sqlite3_result_null(ctx); /* before 1 March of year -4800 */
@@ -103,11 +95,7 @@ void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void fn_month_length(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     zdate rec;
-    enum read_outcome outcome;
-    if (read_date(argv[0], &rec, &outcome) != ERR_NONE || outcome != READ_OK) {
-        result_unread(ctx, outcome);
-        return;
-    }
+    if (!date_argument(ctx, argv[0], &rec)) return;
     sqlite3_result_int(ctx, zmonth_length(&rec));
 }
 

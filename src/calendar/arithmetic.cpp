@@ -64,7 +64,7 @@ struct YearMonth {
 };
 constexpr YearMonth year_month_of(std::int32_t passed) {  // months before it: [0, 20889]
     std::int32_t year = MONTH_BUCKETS_TABLE.year[passed >> MONTH_BUCKET_BITS];
-    if (passed >= months_before_year(year + 1)) ++year;
+    year += static_cast<std::int32_t>(passed >= months_before_year(year + 1));  // no branch
     return {year, passed - months_before_year(year) + FIRST_MONTH};
 }
 constexpr bool month_buckets_agree_with_the_years() {
@@ -129,10 +129,9 @@ std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_
                   std::int32_t day, bool moved) {
     const std::int32_t leap = leap_of_year(year);
     const std::int32_t length = month_length(month, leap);  // [28, 31]
-    if (day > length) {
-        day = length;
-        moved = true;
-    }
+    // Selects rather than branches: a date drawn at random would mispredict.
+    moved |= day > length;
+    day = std::min(day, length);
     rec->cycle = cycle;
     rec->year = year;
     rec->month = month;
@@ -148,10 +147,13 @@ std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_
 // Whole units between two counts whose remainders (the day, or the month and
 // day, as one number) are compared: one less when the span is positive and
 // the remainder of `to` falls short, one more when negative and beyond.
+// Added as 0 or 1 rather than branched on, for dates drawn at random.
 constexpr std::int32_t whole(std::int64_t span, std::int32_t from_rest, std::int32_t to_rest) {
-    if (span > 0 && to_rest < from_rest) --span;
-    if (span < 0 && to_rest > from_rest) ++span;
-    return static_cast<std::int32_t>(span);  // |span| <= 137895889
+    const auto short_of =
+        static_cast<std::int64_t>(span > 0) & static_cast<std::int64_t>(to_rest < from_rest);
+    const auto beyond =
+        static_cast<std::int64_t>(span < 0) & static_cast<std::int64_t>(to_rest > from_rest);
+    return static_cast<std::int32_t>(span - short_of + beyond);  // |span| <= 137895889
 }
 
 // Month and day as one number, ordered as the pair is: each month spans more

@@ -155,6 +155,28 @@ TEST(Memory, LibraryCallsAllocateNothing) {
             rec.jdn = static_cast<std::int32_t>(jdn);
             checksum += jdn_to_zdate(&rec);
         }
+        // The calendar arithmetic on the same kinds of records, moved by counts
+        // small and large (beyond the cycles too), and spans between them.
+        const std::int32_t counts[] = {0, 1, -1, 13, -20890, 100000000, INT32_MIN, INT32_MAX};
+        for (std::int32_t cycle = -3301; cycle <= 3301; cycle += 367) {
+            for (std::int32_t year = -1; year <= 1690; year += 131) {
+                for (std::int32_t month = 0; month <= 14; month += 2) {
+                    for (const std::int32_t n : counts) {
+                        zdate from = {cycle, year, month, 30, 0, 0, 0, 0};
+                        zdate to = {-cycle, 1690 - year, 14 - month, 1, 0, 0, 0, 0};
+                        zdate moved = from;
+                        std::int32_t span = 0;
+                        checksum += zdate_add_days(&moved, n) + moved.jdn;
+                        moved = from;
+                        checksum += zdate_add_months(&moved, n) + moved.jdn;
+                        moved = from;
+                        checksum += zdate_add_years(&moved, n) + moved.jdn;
+                        checksum += zdate_months_between(&from, &to, &span) + span;
+                        checksum += zdate_years_between(&from, &to, &span) + span;
+                    }
+                }
+            }
+        }
     });
     EXPECT_EQ(seen, 0) << "allocator entries during library calls";
     EXPECT_NE(checksum, 0);

@@ -1,6 +1,7 @@
 // Calls on different records never interfere: 16 threads each make 10^5
-// calls of the six functions, mixed, on records and texts of their own, all
-// at once; every outcome (result, the whole record, the Gregorian outputs)
+// calls of the exported functions (the six and the calendar arithmetic),
+// mixed, on records and texts of their own, all at once; every outcome
+// (result, the whole records, the Gregorian outputs, the count of a span)
 // must equal that of the same call made on one thread.
 #include <gtest/gtest.h>
 
@@ -42,11 +43,14 @@ struct Draw {
 struct Outcome {
     std::int32_t result;
     zdate rec;
+    zdate other;  // a span's second date
     std::int32_t ce_year, ce_month, ce_day;
+    std::int32_t count;  // a span's count
 
     bool operator==(const Outcome &o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-static_assert(sizeof(Outcome) == 4 * sizeof(std::int32_t) + sizeof(zdate), "no padding to compare");
+static_assert(sizeof(Outcome) == 5 * sizeof(std::int32_t) + 2 * sizeof(zdate),
+              "no padding to compare");
 
 // Call number `index` of thread `thread`: which function and on what input
 // follow from the pair alone.
@@ -56,8 +60,13 @@ Outcome run_call(std::size_t thread, std::size_t index) {
     // A record mostly near the valid range, with garbage in the other fields.
     out.rec = {draw.in(-3400, 3400), draw.in(-2, 1692), draw.in(-1, 14), draw.in(-1, 32),
                draw.any(),           draw.any(),        draw.any(),      draw.any()};
-    out.ce_year = out.ce_month = out.ce_day = -1;
-    switch (draw.next() % 6) {
+    out.other = {draw.in(-3400, 3400), draw.in(-2, 1692), draw.in(-1, 14), draw.in(-1, 32),
+                 draw.any(),           draw.any(),        draw.any(),      draw.any()};
+    out.ce_year = out.ce_month = out.ce_day = out.count = -1;
+    // A count added: a few, many (months and years across the cycles), or any.
+    const std::int32_t counts[3] = {draw.in(-40, 40), draw.in(-140000000, 140000000), draw.any()};
+    const std::int32_t count = counts[draw.next() % 3];
+    switch (draw.next() % 11) {
         case 0: {
             // A date text in one of the three forms, now and then with odd bytes.
             char text[64];
@@ -92,9 +101,24 @@ Outcome run_call(std::size_t thread, std::size_t index) {
         case 4:
             out.result = is_long_zun_year(draw.next() % 2 ? out.rec.year : draw.any());
             break;
-        default:
+        case 5:
             out.rec.jdn = draw.any();
             out.result = jdn_to_zdate(&out.rec);
+            break;
+        case 6:
+            out.result = zdate_add_days(&out.rec, count);
+            break;
+        case 7:
+            out.result = zdate_add_months(&out.rec, count);
+            break;
+        case 8:
+            out.result = zdate_add_years(&out.rec, count);
+            break;
+        case 9:
+            out.result = zdate_months_between(&out.rec, &out.other, &out.count);
+            break;
+        default:
+            out.result = zdate_years_between(&out.rec, &out.other, &out.count);
     }
     return out;
 }

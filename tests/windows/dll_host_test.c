@@ -1,9 +1,9 @@
 /*
  * A Windows host of zun.dll, as any program would use it: it loads the DLL at
- * run time with LoadLibrary, finds the six functions by name, and checks a
- * table of known results on every one of them. It then starts and ends
- * threads, unloads the DLL and loads it again, and checks that nothing a call
- * can see has changed. Exits 0 when every check holds.
+ * run time with LoadLibrary, finds the eleven functions by name and by
+ * ordinal, and checks a table of known results on every one of them. It then
+ * starts and ends threads, unloads the DLL and loads it again, and checks that
+ * nothing a call can see has changed. Exits 0 when every check holds.
  *
  * It also reads the DLL's version resource and compares it with zun.h's.
  *
@@ -25,8 +25,11 @@ typedef int32_t (*str_to_zdate_fn)(const char *, zdate *);
 typedef int32_t (*to_ce_date_fn)(zdate *, int32_t *, int32_t *, int32_t *);
 typedef int32_t (*record_fn)(zdate *);
 typedef int32_t (*year_fn)(int32_t);
+typedef int32_t (*add_fn)(zdate *, int32_t);
+typedef int32_t (*between_fn)(zdate *, zdate *, int32_t *);
 
-/* The six functions, in the order of the export table (ordinals 1 to 6). */
+/* The functions in the order of the export table: the six (ordinals 1 to 6),
+ * then the calendar arithmetic (7 to 11). */
 typedef struct zun_api {
     str_to_zdate_fn str_to_zdate;
     to_ce_date_fn to_ce_date;
@@ -34,11 +37,15 @@ typedef struct zun_api {
     record_fn month_length;
     year_fn is_long_year;
     record_fn jdn_to_zdate;
+    add_fn add[3];         /* days, months, years */
+    between_fn between[2]; /* months, years */
 } zun_api;
 
-static const char *const EXPORT_NAMES[6] = {"zdate_str_to_zdate", "zdate_to_ce_date",
-                                            "zdate_to_jdn",       "zmonth_length",
-                                            "is_long_zun_year",   "jdn_to_zdate"};
+#define EXPORTS 11
+static const char *const EXPORT_NAMES[EXPORTS] = {
+    "zdate_str_to_zdate", "zdate_to_ce_date",     "zdate_to_jdn",       "zmonth_length",
+    "is_long_zun_year",   "jdn_to_zdate",         "zdate_add_days",     "zdate_add_months",
+    "zdate_add_years",    "zdate_months_between", "zdate_years_between"};
 
 /* A field value that no call writes: it stands for "left as the caller had it". */
 #define K (-7777)
@@ -159,6 +166,67 @@ static const year_case YEAR_CASES[] = {
     {1688, 1}, {1689, 1}, {0, 0}, {-1, 0}, {1690, 0}, {INT32_MIN, 0}, {INT32_MAX, 0},
 };
 
+/* The calendar arithmetic, from the shared table of dates moved and spans
+ * counted (tests/fixture/arithmetic.tsv). */
+enum { ADD_DAYS, ADD_MONTHS, ADD_YEARS };
+enum { MONTHS_BETWEEN, YEARS_BETWEEN };
+
+/* An addition to the date {cycle, year, month, day}: on success the date
+ * reached, on a refusal the status, every other field left as it was. */
+typedef struct add_case {
+    int op;
+    int32_t date[4];
+    int32_t count;
+    int32_t result;
+    int32_t reached[4];
+    int32_t error;
+} add_case;
+
+static const add_case ADD_CASES[] = {
+    /* Into month 13 of a long year, day 30 moved to its 29. */
+    {ADD_MONTHS, {5, 540, 12, 30}, 1, 2, {5, 540, 13, 29}, ERR_NONE},
+    /* From the last month of cycle 4 into the first of cycle 5. */
+    {ADD_MONTHS, {4, 1689, 13, 29}, 1, 1, {5, 1, 1, 29}, ERR_NONE},
+    /* Month 13 by years: kept in a long year, moved to month 12 of a short one. */
+    {ADD_YEARS, {5, 540, 13, 29}, 3, 1, {5, 543, 13, 29}, ERR_NONE},
+    {ADD_YEARS, {3300, 1689, 13, 29}, -11149088, 2, {-3300, 1, 12, 29}, ERR_NONE},
+    {ADD_YEARS, {5, 3, 1, 31}, 1, 2, {5, 4, 1, 29}, ERR_NONE},
+    {ADD_DAYS, {5, 540, 13, 29}, 1, 1, {5, 541, 1, 1}, ERR_NONE},
+    {ADD_DAYS, {5, 1, 1, 1}, -1, 1, {4, 1689, 13, 29}, ERR_NONE},
+    {ADD_DAYS, {0, 1, 1, 1}, -100000000, 1, {-163, 1517, 5, 26}, ERR_NONE},
+    /* Refused: past the ends of the cycles, or a date zdate_to_jdn refuses. */
+    {ADD_DAYS, {3300, 1689, 13, 29}, 1, 0, {0}, ERR_CYCLE_RANGE},
+    {ADD_MONTHS, {5, 540, 13, 29}, 100000000, 0, {0}, ERR_CYCLE_RANGE},
+    {ADD_YEARS, {-3300, 1, 1, 1}, -1, 0, {0}, ERR_CYCLE_RANGE},
+    {ADD_MONTHS, {5, 541, 13, 1}, 0, 0, {0}, ERR_NO_MONTH_13},
+    {ADD_DAYS, {5, 2, 1, 29}, 1, 0, {0}, ERR_DAY_RANGE},
+};
+
+/* Whole months or years from one date to another: the count, or on a
+ * refusal the status of the record judged to fail (`from` first). */
+typedef struct between_case {
+    int op;
+    int32_t from[4];
+    int32_t to[4];
+    int32_t result;
+    int32_t count;
+    int from_fails;
+    int32_t error;
+} between_case;
+
+static const between_case BETWEEN_CASES[] = {
+    {MONTHS_BETWEEN, {5, 540, 12, 10}, {5, 541, 1, 10}, 1, 2, 0, ERR_NONE},
+    {MONTHS_BETWEEN, {5, 540, 12, 10}, {5, 541, 1, 9}, 1, 1, 0, ERR_NONE},
+    {MONTHS_BETWEEN, {5, 540, 3, 15}, {5, 540, 1, 14}, 1, -2, 0, ERR_NONE},
+    {MONTHS_BETWEEN, {0, 1, 1, 1}, {5, 540, 1, 1}, 1, 111104, 0, ERR_NONE},
+    {YEARS_BETWEEN, {5, 540, 13, 29}, {5, 543, 13, 29}, 1, 3, 0, ERR_NONE},
+    {YEARS_BETWEEN, {5, 543, 12, 29}, {5, 540, 13, 1}, 1, -2, 0, ERR_NONE},
+    {YEARS_BETWEEN, {3300, 1689, 13, 29}, {-3300, 1, 1, 1}, 1, -11149088, 0, ERR_NONE},
+    {MONTHS_BETWEEN, {5, 0, 1, 1}, {5, 540, 1, 1}, 0, K, 1, ERR_YEAR_RANGE},
+    {MONTHS_BETWEEN, {5, 540, 1, 1}, {-3301, 1, 1, 1}, 0, K, 0, ERR_CYCLE_RANGE},
+    {YEARS_BETWEEN, {3301, 0, 1, 1}, {5, 0, 1, 1}, 0, K, 1, ERR_CYCLE_RANGE},
+};
+
 #define COUNT(table) (sizeof(table) / sizeof((table)[0]))
 
 static const char *const FIELD_NAMES[8] = {"cycle", "year",  "month",        "day",
@@ -203,6 +271,61 @@ static int compare(const char *call, size_t index, int32_t result, int32_t want_
 static zdate date_of(const zdate *out) {
     const zdate rec = {out->cycle, out->year, out->month, out->day, K, K, K, K};
     return rec;
+}
+
+/* A record holding the date {cycle, year, month, day} and K in every other field. */
+static zdate record_of(const int32_t date[4]) {
+    const zdate rec = {date[0], date[1], date[2], date[3], K, K, K, K};
+    return rec;
+}
+
+/* The record as zdate_to_jdn of the DLL (checked by the tables) leaves it. */
+static zdate judged(const zun_api *api, zdate rec) {
+    api->to_jdn(&rec);
+    return rec;
+}
+
+/* The additions and the spans: a date reached is the record zdate_to_jdn
+ * makes of it; a refusal writes valid and error only; a span judges `from`,
+ * then `to`, as zdate_to_jdn does, and writes the count on success only. */
+static int check_arithmetic(const zun_api *api) {
+    int failures = 0;
+    for (size_t i = 0; i < COUNT(ADD_CASES); ++i) {
+        const add_case *c = &ADD_CASES[i];
+        zdate rec = record_of(c->date);
+        zdate want = rec;
+        if (c->result != 0) {
+            want = judged(api, record_of(c->reached));
+        } else {
+            want.valid = 0;
+            want.error = c->error;
+        }
+        const int32_t result = api->add[c->op](&rec, c->count);
+        failures += compare(EXPORT_NAMES[6 + c->op], i, result, c->result, &rec, &want);
+    }
+    for (size_t i = 0; i < COUNT(BETWEEN_CASES); ++i) {
+        const between_case *c = &BETWEEN_CASES[i];
+        zdate from = record_of(c->from);
+        zdate to = record_of(c->to);
+        const zdate want_from = judged(api, from);
+        const zdate want_to = c->result == 0 && c->from_fails ? to : judged(api, to);
+        int32_t count = K;
+        const int32_t result = api->between[c->op](&from, &to, &count);
+        failures += compare(EXPORT_NAMES[9 + c->op], i, result, c->result, &from, &want_from);
+        failures += compare(EXPORT_NAMES[9 + c->op], i, result, c->result, &to, &want_to);
+        if (count != c->count) {
+            printf("FAIL %s case %u: count %ld, expected %ld\n", EXPORT_NAMES[9 + c->op],
+                   (unsigned)i, (long)count, (long)c->count);
+            ++failures;
+        }
+        const zdate *failing = c->from_fails ? &from : &to;
+        if (c->result == 0 && failing->error != c->error) {
+            printf("FAIL %s case %u: error %ld, expected %ld\n", EXPORT_NAMES[9 + c->op],
+                   (unsigned)i, (long)failing->error, (long)c->error);
+            ++failures;
+        }
+    }
+    return failures;
 }
 
 static int check_tables(const zun_api *api) {
@@ -282,7 +405,9 @@ static int check_round_trips(const zun_api *api) {
 
 /* Every check on one set of functions; returns the count of failures. The
  * first call is zdate_to_jdn on the start of cycle 5. */
-static int check_all(const zun_api *api) { return check_tables(api) + check_round_trips(api); }
+static int check_all(const zun_api *api) {
+    return check_tables(api) + check_arithmetic(api) + check_round_trips(api);
+}
 
 /* GetProcAddress hands back a generic function pointer; each entry is cast to
  * its true type through void (*)(void), the type that converts to any other. */
@@ -301,7 +426,7 @@ static any_fn find_export(HMODULE dll, const char *name, int ordinal, int *failu
     return (any_fn)by_name;
 }
 
-/* Loads the DLL and finds the six functions; NULL and failures counted when it cannot. */
+/* Loads the DLL and finds the eleven functions; NULL and failures counted when it cannot. */
 static HMODULE load(zun_api *api, int *failures) {
     HMODULE dll = LoadLibraryA(DLL_NAME);
     if (dll == NULL) {
@@ -316,8 +441,14 @@ static HMODULE load(zun_api *api, int *failures) {
     api->month_length = (record_fn)find_export(dll, EXPORT_NAMES[3], 4, &missing);
     api->is_long_year = (year_fn)find_export(dll, EXPORT_NAMES[4], 5, &missing);
     api->jdn_to_zdate = (record_fn)find_export(dll, EXPORT_NAMES[5], 6, &missing);
-    if (GetProcAddress(dll, MAKEINTRESOURCEA(7)) != NULL) {
-        printf("FAIL the DLL exports an ordinal 7\n");
+    for (int i = 0; i < 3; ++i) {
+        api->add[i] = (add_fn)find_export(dll, EXPORT_NAMES[6 + i], 7 + i, &missing);
+    }
+    for (int i = 0; i < 2; ++i) {
+        api->between[i] = (between_fn)find_export(dll, EXPORT_NAMES[9 + i], 10 + i, &missing);
+    }
+    if (GetProcAddress(dll, MAKEINTRESOURCEA(EXPORTS + 1)) != NULL) {
+        printf("FAIL the DLL exports an ordinal %d\n", EXPORTS + 1);
         ++missing;
     }
     if (GetProcAddress(dll, "DllMain") != NULL) {
