@@ -12,7 +12,6 @@ using zun::engine::CYCLE_DAYS;
 using zun::engine::CYCLE_YEARS;
 using zun::engine::day_of_cycle_to_zdate;
 using zun::engine::EPOCH_JDN;
-using zun::engine::epoch_jdn;
 using zun::engine::MAX_CYCLE;
 using zun::engine::zdate_to_day_of_cycle;
 
@@ -165,7 +164,7 @@ TEST(ZdateToDayOfCycle, FirstDaysOfYearsAndTheLastDay) {
         expected.day_of_cycle = d.day_of_cycle;
         EXPECT_TRUE(yields_and_leaves(zdate_to_day_of_cycle, rec, d.day_of_cycle, expected));
     }
-    EXPECT_EQ(epoch_jdn(), -829029);
+    EXPECT_EQ(EPOCH_JDN, -829029);
 }
 
 // The day after a date, from the month lengths alone.

@@ -22,7 +22,7 @@ constexpr MonthsBeforeTable MONTHS_BEFORE = [] {
     std::int32_t before = 0;  // [0, 20890]
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS + 1; ++year) {
         t.entry[year] = static_cast<std::uint16_t>(before);
-        if (year <= CYCLE_YEARS) before += months_of_year(leap_of_year(year));
+        if (year <= CYCLE_YEARS) before += rule_year_months(table_leap(year));
     }
     return t;
 }();
@@ -70,7 +70,7 @@ constexpr YearMonth year_month_of(std::int32_t passed) {  // months before it: [
 constexpr bool month_buckets_agree_with_the_years() {
     std::int32_t passed = 0;
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
-        for (std::int32_t month = FIRST_MONTH; month <= months_of_year(leap_of_year(year));
+        for (std::int32_t month = FIRST_MONTH; month <= rule_year_months(table_leap(year));
              ++month, ++passed) {
             const YearMonth found = year_month_of(passed);
             if (found.year != year || found.month != month) return false;
@@ -127,8 +127,8 @@ bool judged(zdate *rec, zdate *copy) {
 // year), day `day` as far as the month holds it; yields KEPT or MOVED.
 std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_t month,
                   std::int32_t day, bool moved) {
-    const std::int32_t leap = leap_of_year(year);
-    const std::int32_t length = month_length(month, leap);  // [28, 31]
+    const std::int32_t leap = table_leap(year);
+    const std::int32_t length = table_month_length(month, leap);  // [28, 31]
     // Selects rather than branches: a date drawn at random would mispredict.
     moved |= day > length;
     day = std::min(day, length);
@@ -137,8 +137,8 @@ std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_
     rec->month = month;
     rec->day = day;
     rec->day_of_cycle =
-        days_before_year(year) + days_before_month(month, leap) + day;    // [1, 616894]
-    rec->jdn = epoch_jdn() + cycle * CYCLE_DAYS + rec->day_of_cycle - 1;  // as zdate_to_jdn
+        table_days_before_year(year) + table_days_before_month(month, leap) + day;  // [1, 616894]
+    rec->jdn = EPOCH_JDN + cycle * CYCLE_DAYS + rec->day_of_cycle - 1;  // as zdate_to_jdn
     rec->valid = 1;
     rec->error = ERR_NONE;
     return moved ? MOVED : KEPT;
@@ -199,7 +199,7 @@ std::int32_t zdate_add_years(zdate *rec, std::int32_t years) {
     if (!to.inside) return set_error(rec, ERR_CYCLE_RANGE);
     const std::int32_t year = to.rest + FIRST_YEAR;
     // The thirteenth month of a year that has none becomes its last month.
-    const std::int32_t last = months_of_year(leap_of_year(year));
+    const std::int32_t last = rule_year_months(table_leap(year));
     const bool moved = d.month > last;
     return land(rec, to.cycle, year, std::min(d.month, last), d.day, moved);
 }

@@ -13,9 +13,6 @@ namespace zun::engine {
 inline constexpr std::int32_t EPOCH_JDN = -829029;  // day 1 of month 1 of year 1 of cycle 0
 inline constexpr std::int32_t MAX_CYCLE = 3300;     // conversions to JDN accept -3300 to 3300
 
-// The JDN of day 1 of year 1 of cycle 0; the one place the epoch is read.
-constexpr std::int32_t epoch_jdn() { return EPOCH_JDN; }
-
 // Validates rec and stores its day within the cycle in day_of_cycle; yields
 // that count (1 to CYCLE_DAYS), or 0 when the date is refused. The days
 // before the year and before the month come from the tables of rules.hpp.
@@ -25,9 +22,9 @@ inline std::int32_t zdate_to_day_of_cycle(zdate *rec) {
     if (validate_zdate(rec) == 0) [[unlikely]] {
         return 0;  // the record carries the fault
     }
-    const std::int32_t leap = leap_of_year(rec->year);
-    rec->day_of_cycle = days_before_year(rec->year) + days_before_month(rec->month, leap) +
-                        rec->day;  // [1, 616894]
+    const std::int32_t leap = table_leap(rec->year);
+    rec->day_of_cycle = table_days_before_year(rec->year) +
+                        table_days_before_month(rec->month, leap) + rec->day;  // [1, 616894]
     return rec->day_of_cycle;
 }
 
@@ -42,7 +39,7 @@ inline std::int32_t zdate_to_jdn(zdate *rec) {
         return set_error(rec, ERR_CYCLE_RANGE);
     }
     // |cycle * CYCLE_DAYS| <= 2035750200 and base in [-2036579229, 2034921171]: 32 bits suffice.
-    const std::int32_t base = epoch_jdn() + rec->cycle * CYCLE_DAYS;
+    const std::int32_t base = EPOCH_JDN + rec->cycle * CYCLE_DAYS;
     const std::int32_t count = zdate_to_day_of_cycle(rec);
     if (rec->valid == 0) [[unlikely]] {
         rec->jdn = 0;

@@ -19,9 +19,9 @@ constexpr CycleCount count_cycle() {
     CycleCount c{};
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
         const std::int32_t leap = leap_month_days(year);
-        const std::int32_t length = days_of_year(leap);
+        const std::int32_t length = rule_year_days(leap);
         c.days += length;
-        c.months += months_of_year(leap);
+        c.months += rule_year_months(leap);
         c.long_years += leap == SHORT_YEAR ? 0 : 1;
         std::size_t i = 0;
         while (i < STATED_LENGTHS && CYCLE_YEAR_LENGTHS[i].days != length) ++i;
@@ -59,17 +59,32 @@ static_assert(ZUN_CYCLE_YEARS == CYCLE_YEARS, "ZUN_CYCLE_YEARS disagrees with CY
 static_assert(ZUN_MAX_MONTH == LONG_YEAR_MONTHS, "ZUN_MAX_MONTH disagrees with LONG_YEAR_MONTHS");
 static_assert(ZUN_CYCLE_DAYS == CYCLE_DAYS, "ZUN_CYCLE_DAYS disagrees with CYCLE_DAYS");
 
-// The table of year starts keeps every leap length through its packing; it
-// is the walk above year by year, and its days before each year are checked
-// against the count of the digit sums in day_number.cpp.
+// The table of year starts keeps every leap length through its packing.
 constexpr bool year_table_keeps_the_leap_lengths() {
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
-        if (leap_of_year(year) != leap_month_days(year)) return false;
+        if (table_leap(year) != leap_month_days(year)) return false;
     }
     return true;
 }
 static_assert(year_table_keeps_the_leap_lengths(),
               "YEARS loses a leap length: LEAP_BITS too small for the rules' leap lengths");
+
+// Its days before each year are a running sum of the years' lengths by the
+// rules: none before year 1, each year's start the previous one's plus that
+// year's days, and the last year ending on CYCLE_DAYS.
+constexpr bool year_table_is_the_running_sum() {
+    if (table_days_before_year(FIRST_YEAR) != 0) return false;
+    for (std::int32_t year = FIRST_YEAR + 1; year <= CYCLE_YEARS; ++year) {
+        if (table_days_before_year(year) !=
+            table_days_before_year(year - 1) + rule_year_days(leap_month_days(year - 1))) {
+            return false;
+        }
+    }
+    return table_days_before_year(CYCLE_YEARS) + rule_year_days(leap_month_days(CYCLE_YEARS)) ==
+           CYCLE_DAYS;
+}
+static_assert(year_table_is_the_running_sum(),
+              "YEARS disagrees with the days before each year summed from the rules");
 
 }  // namespace
 

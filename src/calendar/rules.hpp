@@ -138,20 +138,20 @@ constexpr std::int32_t leap_month_days(std::int32_t year) {
 
 // Days of month `month` (1 to 12, or 13 in a long year) of a year whose leap
 // length is `leap` (SHORT_YEAR or 28 to 31).
-constexpr std::int32_t days_of_month(std::int32_t month, std::int32_t leap) {
+constexpr std::int32_t rule_month_days(std::int32_t month, std::int32_t leap) {
     return leap != SHORT_YEAR && month == LEAP_MONTH ? leap : MONTH_DAYS[month];
 }
 
 // Months and days of a year whose leap length is `leap`: 12 months and 354
 // days for a short year, 13 months and 354 days plus the leap length for a
 // long one, its month lengths added up.
-constexpr std::int32_t months_of_year(std::int32_t leap) {
+constexpr std::int32_t rule_year_months(std::int32_t leap) {
     return leap == SHORT_YEAR ? SHORT_YEAR_MONTHS : LONG_YEAR_MONTHS;
 }
-constexpr std::int32_t days_of_year(std::int32_t leap) {
+constexpr std::int32_t rule_year_days(std::int32_t leap) {
     std::int32_t days = 0;  // [354, 385]
-    for (std::int32_t m = FIRST_MONTH; m <= months_of_year(leap); ++m) {
-        days += days_of_month(m, leap);
+    for (std::int32_t m = FIRST_MONTH; m <= rule_year_months(leap); ++m) {
+        days += rule_month_days(m, leap);
     }
     return days;
 }
@@ -169,9 +169,14 @@ static_assert(DIGIT_SUM_RULE_COUNT == 3, "LEAP_LENGTHS names the leap length of 
 // time by walking the years and months of the cycle as the rules give them,
 // instead of classifying a year each time: YEARS and MONTHS here, and in
 // day_number.cpp the year of each stretch of 256 days (DAY_BUCKETS) and the
-// month and day of each day of a year (PLACES). rules.cpp and day_number.cpp
-// check them at compile time against the stated figures and against the
-// count of the digit sums, and the oracle test checks every day.
+// month and day of each day of a year (PLACES), in arithmetic.cpp the months
+// before each year. rules.cpp, day_number.cpp and arithmetic.cpp check them at
+// compile time against the rules walked and the stated figures, and the oracle
+// test checks every day.
+//
+// The names say which is which: leap_month_days and the rule_ functions walk
+// the rules (they build and check the tables, and may run anywhere); the
+// table_ functions read a table, in one step, at run time.
 
 // The days before each year of the cycle and its leap length: entry `year`
 // (1 to 1689) holds the days of years 1 to year - 1 above LEAP_BITS and the
@@ -188,7 +193,7 @@ inline constexpr YearTable YEARS = [] {
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
         const std::int32_t leap = leap_month_days(year);  // SHORT_YEAR or [28, 31]
         t.entry[year] = before << LEAP_BITS | static_cast<std::uint32_t>(leap);
-        before += static_cast<std::uint32_t>(days_of_year(leap));
+        before += static_cast<std::uint32_t>(rule_year_days(leap));
     }
     return t;
 }();
@@ -197,10 +202,10 @@ static_assert(std::uint64_t{CYCLE_DAYS} << LEAP_BITS <= UINT32_MAX,
 
 // The leap length (SHORT_YEAR or 28 to 31) and the days before the year, of
 // a year of the cycle (1 to 1689).
-constexpr std::int32_t leap_of_year(std::int32_t year) {
+constexpr std::int32_t table_leap(std::int32_t year) {
     return static_cast<std::int32_t>(YEARS.entry[year] & LEAP_MASK);
 }
-constexpr std::int32_t days_before_year(std::int32_t year) {
+constexpr std::int32_t table_days_before_year(std::int32_t year) {
     return static_cast<std::int32_t>(YEARS.entry[year] >> LEAP_BITS);  // [0, 616509]
 }
 
@@ -231,10 +236,10 @@ inline constexpr MonthTable MONTHS = [] {
     MonthTable t{};
     for (const std::int32_t leap : LEAP_LENGTHS) {
         std::int32_t before = 0;  // [0, 356]
-        for (std::int32_t m = FIRST_MONTH; m <= months_of_year(leap); ++m) {
+        for (std::int32_t m = FIRST_MONTH; m <= rule_year_months(leap); ++m) {
             t.entry[leap_row(leap)][m] =
-                static_cast<std::uint16_t>(before << LENGTH_BITS | days_of_month(m, leap));
-            before += days_of_month(m, leap);
+                static_cast<std::uint16_t>(before << LENGTH_BITS | rule_month_days(m, leap));
+            before += rule_month_days(m, leap);
         }
     }
     return t;
@@ -242,10 +247,10 @@ inline constexpr MonthTable MONTHS = [] {
 
 // The days of month `month` (1 to 13; 0 for a month the year lacks) and the
 // days of the year before it, of a year whose leap length is `leap`.
-constexpr std::int32_t month_length(std::int32_t month, std::int32_t leap) {
+constexpr std::int32_t table_month_length(std::int32_t month, std::int32_t leap) {
     return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] & LENGTH_MASK);
 }
-constexpr std::int32_t days_before_month(std::int32_t month, std::int32_t leap) {
+constexpr std::int32_t table_days_before_month(std::int32_t month, std::int32_t leap) {
     return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] >> LENGTH_BITS);
 }
 
@@ -260,7 +265,7 @@ inline std::int32_t month_length_in_year(zdate *rec, std::int32_t leap) {
     if (month < FIRST_MONTH || month > LONG_YEAR_MONTHS) [[unlikely]] {
         return set_error(rec, ERR_MONTH_RANGE);
     }
-    const std::int32_t length = month_length(month, leap);
+    const std::int32_t length = table_month_length(month, leap);
     if (length == 0) [[unlikely]] {
         return set_error(rec, ERR_NO_MONTH_13);  // the thirteenth month of a short year
     }
@@ -273,7 +278,7 @@ inline std::int32_t zmonth_length(zdate *rec) {
     if (rec->year < FIRST_YEAR || rec->year > CYCLE_YEARS) [[unlikely]] {
         return set_error(rec, ERR_YEAR_RANGE);
     }
-    return month_length_in_year(rec, leap_of_year(rec->year));
+    return month_length_in_year(rec, table_leap(rec->year));
 }
 
 // Judges year, month and day of rec in that order; leaves valid and error set.
@@ -292,7 +297,7 @@ inline std::int32_t validate_zdate(zdate *rec) {
 // 1 when the year (1 to 1689) is long, 0 when short or out of range.
 inline std::int32_t is_long_zun_year(std::int32_t year) {
     if (year < FIRST_YEAR || year > CYCLE_YEARS) return 0;
-    return leap_of_year(year) != SHORT_YEAR ? 1 : 0;
+    return table_leap(year) != SHORT_YEAR ? 1 : 0;
 }
 
 }  // namespace zun::engine
