@@ -192,6 +192,18 @@ ZUN_API int32_t zdate_add_years(zdate *rec, int32_t years);
 ZUN_API int32_t zdate_months_between(zdate *from, zdate *to, int32_t *months);
 ZUN_API int32_t zdate_years_between(zdate *from, zdate *to, int32_t *years);
 
+/*
+ * Writes rec's date (cycle, year, month, day) by a pattern into out, as
+ * zun_format of zun_format.h does, for callers that cannot use a header-only
+ * C function (a DLL's callers through P/Invoke, ctypes, ...). out receives at
+ * most size - 1 bytes and a NUL (nothing when size is 0 or below). Returns
+ * the length of the whole text, which may exceed size - 1 (call again with a
+ * larger buffer; ZUN_FORMAT_MAX_TEXT + 1 bytes always suffice), or the
+ * failure negated: a status code of rec's date, or one of zun_format.h's
+ * ZUN_FORMAT_ERROR_LIST for the pattern. rec is only read.
+ */
+ZUN_API int32_t zdate_format(char *out, int32_t size, const char *pattern, const zdate *rec);
+
 #ifdef __cplusplus
 }
 #endif

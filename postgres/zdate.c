@@ -356,8 +356,8 @@ Datum zdate_day_of_year(PG_FUNCTION_ARGS) {
  * (judged first) raises 22007, %i of a day before 1 March -4800 ERR_CE_RANGE,
  * 22008. Every text fits the buffer (ZUN_FORMAT_MAX_TEXT), and its bytes are
  * the pattern's and ASCII, so it is text of the server's encoding. */
-ZDATE_SQL_FUNCTION(zdate_format);
-Datum zdate_format(PG_FUNCTION_ARGS) {
+ZDATE_SQL_FUNCTION(zdate_format_text);
+Datum zdate_format_text(PG_FUNCTION_ARGS) {
     int32 jdn = PG_GETARG_ZDATE(0);
     char *pattern = text_to_cstring(PG_GETARG_TEXT_PP(1));
     zdate rec = zdate_date_of(jdn);

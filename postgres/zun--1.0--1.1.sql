@@ -4,6 +4,11 @@
 
 \echo Use "ALTER EXTENSION zun UPDATE TO '1.1'" to load this file. \quit
 
+-- zun_format's C function takes the name zdate_format_text: since 1.1 the
+-- library exports its formatter as zdate_format, which the module compiles in.
+CREATE OR REPLACE FUNCTION zun_format(zdate, text) RETURNS text
+    AS 'MODULE_PATHNAME', 'zdate_format_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
 -- ---- Calendar arithmetic (1.1) ----------------------------------------------
 -- Months and years are counted along the calendar: a long year has 13 months.
 -- A day past the end of the month reached becomes its last day, and month 13

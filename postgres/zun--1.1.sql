@@ -199,7 +199,7 @@ CREATE FUNCTION zun_try_parse(text) RETURNS zdate
 -- The zdate written by a pattern ('%-d %B %Y': '1 Astarte 540'), with the
 -- directives of every zun host (zun_format.h).
 CREATE FUNCTION zun_format(zdate, text) RETURNS text
-    AS 'MODULE_PATHNAME', 'zdate_format' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+    AS 'MODULE_PATHNAME', 'zdate_format_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 
 -- ---- Calendar arithmetic (1.1) ----------------------------------------------
 -- Months and years are counted along the calendar: a long year has 13 months.

@@ -93,6 +93,26 @@ TEST(Format, EveryRowOfTheTableAtEveryBufferSize) {
     }
 }
 
+// The formatter behind the library's exported name gives what the header's
+// gives, for every row, at a cut size too, and takes a size below 0 as 0.
+TEST(Format, TheExportedFormatterIsTheHeadersOwn) {
+    for (const zun_fixture::Row &row : formats()) {
+        SCOPED_TRACE("formats.tsv line " + std::to_string(row.line));
+        const std::string pattern = zun_fixture::json_string(row["pattern"]);
+        const zdate rec =
+            record(row.number("cycle"), row.number("year"), row.number("month"), row.number("day"));
+        const Outcome whole = unbounded(pattern.c_str(), rec);
+        char out[ZUN_FORMAT_MAX_TEXT + 1];
+        ASSERT_EQ(zdate_format(out, sizeof out, pattern.c_str(), &rec), whole.result);
+        EXPECT_EQ(std::string(out), whole.text);  // empty on a failure
+        char cut[4] = {'x', 'x', 'x', 'x'};
+        ASSERT_EQ(zdate_format(cut, 3, pattern.c_str(), &rec), whole.result);
+        EXPECT_EQ(std::string(cut), whole.text.substr(0, 2));
+        EXPECT_EQ(cut[3], 'x');
+        EXPECT_EQ(zdate_format(nullptr, -1, pattern.c_str(), &rec), whole.result);
+    }
+}
+
 // 128 times %i on the last days of cycle 3300: the longest text of all.
 TEST(Format, TheLongestTextFitsItsBound) {
     std::string pattern;

@@ -7,6 +7,7 @@
 #include "day_number.hpp"
 #include "rules.hpp"
 #include "zun.h"
+#include "zun_format.h"
 
 namespace engine = zun::engine;
 
@@ -47,6 +48,12 @@ ZUN_API std::int32_t zdate_months_between(zdate *from, zdate *to, std::int32_t *
 
 ZUN_API std::int32_t zdate_years_between(zdate *from, zdate *to, std::int32_t *years) {
     return engine::zdate_years_between(from, to, years);
+}
+
+// The header-only formatter behind an exported name: its one implementation.
+ZUN_API std::int32_t zdate_format(char *out, std::int32_t size, const char *pattern,
+                                  const zdate *rec) {
+    return zun_format(out, size > 0 ? static_cast<std::size_t>(size) : 0, pattern, rec);
 }
 
 }  // extern "C"

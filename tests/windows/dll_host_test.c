@@ -1,13 +1,14 @@
 /*
  * A Windows host of zun.dll, as any program would use it: it loads the DLL at
- * run time with LoadLibrary, finds the eleven functions by name and by
+ * run time with LoadLibrary, finds the twelve functions by name and by
  * ordinal, and checks a table of known results on every one of them. It then
  * starts and ends threads, unloads the DLL and loads it again, and checks that
  * nothing a call can see has changed. Exits 0 when every check holds.
  *
  * It also reads the DLL's version resource and compares it with zun.h's.
  *
- * zun.h is included for the record, the status codes and the version only:
+ * zun.h and zun_format.h are included for the record, the status codes, the
+ * formatter's failures and the version only:
  * the program does not link the import library, so the DLL is loaded by this
  * code alone.
  */
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include "zun.h"
+#include "zun_format.h"
 
 #define DLL_NAME "zun.dll"
 #define THREADS 4
@@ -27,9 +29,10 @@ typedef int32_t (*record_fn)(zdate *);
 typedef int32_t (*year_fn)(int32_t);
 typedef int32_t (*add_fn)(zdate *, int32_t);
 typedef int32_t (*between_fn)(zdate *, zdate *, int32_t *);
+typedef int32_t (*format_fn)(char *, int32_t, const char *, const zdate *);
 
 /* The functions in the order of the export table: the six (ordinals 1 to 6),
- * then the calendar arithmetic (7 to 11). */
+ * then the calendar arithmetic (7 to 11) and the formatter (12). */
 typedef struct zun_api {
     str_to_zdate_fn str_to_zdate;
     to_ce_date_fn to_ce_date;
@@ -39,13 +42,14 @@ typedef struct zun_api {
     record_fn jdn_to_zdate;
     add_fn add[3];         /* days, months, years */
     between_fn between[2]; /* months, years */
+    format_fn format;
 } zun_api;
 
-#define EXPORTS 11
+#define EXPORTS 12
 static const char *const EXPORT_NAMES[EXPORTS] = {
     "zdate_str_to_zdate", "zdate_to_ce_date",     "zdate_to_jdn",       "zmonth_length",
     "is_long_zun_year",   "jdn_to_zdate",         "zdate_add_days",     "zdate_add_months",
-    "zdate_add_years",    "zdate_months_between", "zdate_years_between"};
+    "zdate_add_years",    "zdate_months_between", "zdate_years_between", "zdate_format"};
 
 /* A field value that no call writes: it stands for "left as the caller had it". */
 #define K (-7777)
@@ -403,10 +407,40 @@ static int check_round_trips(const zun_api *api) {
     return failures;
 }
 
+/* The formatter behind its exported name: the text, its length when the
+ * buffer is short (cut, NUL-ended), and the failures negated. */
+static int check_format(const zun_api *api) {
+    static const struct {
+        zdate rec;
+        const char *pattern;
+        int32_t size;
+        int32_t result;
+        const char *text;
+    } cases[] = {
+        {{5, 540, 1, 1, 0, 0, 0, 0}, "%A %-d %B %Y", 64, 23, "Wednesday 1 Astarte 540"},
+        {{5, 540, 13, 29, 0, 0, 0, 0}, "%i", 64, 10, "2002-02-11"},
+        {{5, 540, 1, 1, 0, 0, 0, 0}, "%-d %B", 5, 9, "1 As"},
+        {{5, 540, 1, 1, 0, 0, 0, 0}, "%!", 64, -ERR_PATTERN_DIRECTIVE, ""},
+        {{5, 541, 13, 1, 0, 0, 0, 0}, "%Y", 64, -ERR_NO_MONTH_13, ""},
+    };
+    int failures = 0;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        char out[64];
+        memset(out, 'x', sizeof out);
+        const int32_t result = api->format(out, cases[i].size, cases[i].pattern, &cases[i].rec);
+        if (result != cases[i].result || strcmp(out, cases[i].text) != 0) {
+            printf("FAIL zdate_format \"%s\" gives %d \"%.63s\", expected %d \"%s\"\n",
+                   cases[i].pattern, result, out, cases[i].result, cases[i].text);
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 /* Every check on one set of functions; returns the count of failures. The
  * first call is zdate_to_jdn on the start of cycle 5. */
 static int check_all(const zun_api *api) {
-    return check_tables(api) + check_arithmetic(api) + check_round_trips(api);
+    return check_tables(api) + check_arithmetic(api) + check_round_trips(api) + check_format(api);
 }
 
 /* GetProcAddress hands back a generic function pointer; each entry is cast to
@@ -426,7 +460,7 @@ static any_fn find_export(HMODULE dll, const char *name, int ordinal, int *failu
     return (any_fn)by_name;
 }
 
-/* Loads the DLL and finds the eleven functions; NULL and failures counted when it cannot. */
+/* Loads the DLL and finds the twelve functions; NULL and failures counted when it cannot. */
 static HMODULE load(zun_api *api, int *failures) {
     HMODULE dll = LoadLibraryA(DLL_NAME);
     if (dll == NULL) {
@@ -447,6 +481,7 @@ static HMODULE load(zun_api *api, int *failures) {
     for (int i = 0; i < 2; ++i) {
         api->between[i] = (between_fn)find_export(dll, EXPORT_NAMES[9 + i], 10 + i, &missing);
     }
+    api->format = (format_fn)find_export(dll, EXPORT_NAMES[11], 12, &missing);
     if (GetProcAddress(dll, MAKEINTRESOURCEA(EXPORTS + 1)) != NULL) {
         printf("FAIL the DLL exports an ordinal %d\n", EXPORTS + 1);
         ++missing;
