@@ -1,10 +1,11 @@
 // The month page: shows the month of a date as a grid of days (month.js), or
 // its year as its months at a glance (year.js). The date comes from the query
 // string (?date=5-540-1-1 or ?gregorian=2001-01-24, and view=year for the
-// year) or from the form, which writes the query string. Names and numbers are
-// written by the package's format, the formatter of every zun host, dates are
-// moved by its arithmetic, and everything goes into the page as text, never as
-// HTML.
+// year) or from the form, which writes the query string. The package does the
+// rest: date texts and Gregorian dates are read by its parse and parseGregorian
+// (the readers of every zun host), names, numbers and texts written by its
+// format (their formatter), dates moved by its arithmetic; and everything goes
+// into the page as text, never as HTML.
 
 const $ = (id) => document.getElementById(id);
 const form = $('pick');
@@ -45,29 +46,20 @@ function todayGregorian() {
   return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
 }
 
-// A Gregorian date written year-month-day; the year may carry a sign
-// (astronomical years: 0 is 1 BC, -1 is 2 BC).
-function readGregorian(text) {
-  const match = /^\s*([+-]?\d{1,7})-(\d{1,2})-(\d{1,2})\s*$/.exec(text);
-  // The text as the package shows an input: at most 64 bytes of it, then '...'.
-  if (!match) throw new RangeError(`${zun.quoteText(text)} is not a Gregorian date written year-month-day`);
-  return { year: Number(match[1]), month: Number(match[2]), day: Number(match[3]) };
-}
-
 // The date that the query string names, the text that the input shows, and
 // the view: 'year' or 'month'.
 function requested(params) {
   const view = params.get('view') === 'year' ? 'year' : 'month';
   if (params.has('gregorian')) {
     const text = params.get('gregorian');
-    return { kind: 'gregorian', text, view, date: () => zun.fromGregorian(readGregorian(text)) };
+    return { kind: 'gregorian', text, view, date: () => zun.parseGregorian(text) };
   }
   if (params.has('date')) {
     const text = params.get('date');
     return { kind: 'zun', text, view, date: () => zun.parse(text) };
   }
-  const today = todayGregorian();
-  return { kind: 'gregorian', text: page.isoGregorian(today), view, date: () => zun.fromGregorian(today) };
+  const today = zun.fromGregorian(todayGregorian());
+  return { kind: 'gregorian', text: page.isoGregorian(today), view, date: () => today };
 }
 
 function render() {

@@ -2,10 +2,17 @@
 // with its weekday, Gregorian date and JDN, and the buttons to the month before
 // and after it (the same day, moved to fit a shorter month) and to its year.
 import * as zun from 'zun';
-import { $, dateText, describeError, isoGregorian, neighbour, setNeighbour } from './shared.js';
+import { $, dateText, describeError, isoGregorian, neighbour, setNeighbour, WEEKDAYS } from './shared.js';
 
 const MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
   'September', 'October', 'November', 'December'];
+
+// The headings of the grid's columns: the weekdays' names cut to three letters.
+document.querySelector('#month .weekdays').replaceChildren(...WEEKDAYS.map((name) => {
+  const span = document.createElement('span');
+  span.textContent = name.slice(0, 3);
+  return span;
+}));
 
 function dayCell(date, jdn, selected) {
   const li = document.createElement('li');
@@ -25,7 +32,7 @@ function dayCell(date, jdn, selected) {
   gregorian.className = 'gregorian';
   try {
     const g = zun.toGregorian(date);
-    li.dataset.gregorian = isoGregorian(g);
+    li.dataset.gregorian = isoGregorian(date);
     gregorian.textContent = `${g.day} ${MONTHS[g.month - 1].slice(0, 3)} ${g.year}`;
     gregorian.title = `${g.day} ${MONTHS[g.month - 1]} ${g.year}`;
   } catch (error) {

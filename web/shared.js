@@ -1,17 +1,26 @@
-// What both views of the page use: a date's text, Gregorian dates in ISO 8601
-// form, a failure as a status name and a message, and the buttons that lead to
-// the month or year before and after the one shown.
+// What both views of the page use: a date's text and its Gregorian date in
+// ISO 8601 form, both written by the package's format, the names of the
+// weekdays, a failure as a status name and a message, and the buttons that
+// lead to the month or year before and after the one shown.
 import * as zun from 'zun';
 
 export const $ = (id) => document.getElementById(id);
 
-export const dateText = (d) => `${d.cycle}-${d.year}-${d.month}-${d.day}`;
+/** The date text cycle-year-month-day, which zun.parse reads back. */
+export const dateText = (date) => zun.format(date, '%K-%Y-%-m-%-d');
 
-const pad = (n, width) => String(Math.abs(n)).padStart(width, '0');
-// ISO 8601 years: 0 to 9999 as four digits; earlier ones with '-' and later
-// ones with '+', each with at least four digits.
-const yearSign = (year) => (year < 0 ? '-' : year > 9999 ? '+' : '');
-export const isoGregorian = (g) => `${yearSign(g.year)}${pad(g.year, 4)}-${pad(g.month, 2)}-${pad(g.day, 2)}`;
+/** The date's Gregorian date in ISO 8601 form; ERR_CE_RANGE before 1 March -4800. */
+export const isoGregorian = (date) => zun.format(date, '%i');
+
+/** The names of the weekdays, Monday first, as format's %A writes them. */
+export const WEEKDAYS = (() => {
+  const names = [];
+  for (let jdn = 0; jdn < 7; ++jdn) {
+    const date = zun.fromJdn(jdn);
+    names[zun.weekday(date) - 1] = zun.format(date, '%A');
+  }
+  return Object.freeze(names);
+})();
 
 export function describeError(error) {
   if (error instanceof zun.ZunError) return [error.code, error.message];

@@ -5,9 +5,7 @@
 // month. The months, their first days and their lengths come from the
 // package's arithmetic, one month after another from the first of the year.
 import * as zun from 'zun';
-import { $, dateText, neighbour, setNeighbour } from './shared.js';
-
-const WEEKDAY_LETTERS = ['M', 'T', 'W', 'T', 'F', 'S', 'S'];
+import { $, dateText, neighbour, setNeighbour, WEEKDAYS } from './shared.js';
 
 const sameDay = (a, b) => a !== null && a.cycle === b.cycle && a.year === b.year && a.month === b.month &&
   a.day === b.day;
@@ -45,9 +43,9 @@ function monthCard(first, length, date, today) {
   const letters = document.createElement('div');
   letters.className = 'mini-weekdays';
   letters.setAttribute('aria-hidden', 'true');
-  for (const letter of WEEKDAY_LETTERS) {
+  for (const name of WEEKDAYS) {
     const span = document.createElement('span');
-    span.textContent = letter;
+    span.textContent = name[0];
     letters.append(span);
   }
 

@@ -7,7 +7,7 @@ import { int32, record, word } from './arguments.js';
 import {
   check, COUNT, DAY, ERROR, FROM, heap, JDN, MONTH, O, OTHER, putDate, R, readDate, RECORD, TO, wasm, YEAR,
 } from './engine.js';
-import { ZunError } from './header.js';
+import { ZunError } from './errors.js';
 
 // zdate_add_*: 1 when the date kept its month and day, 2 when it was moved to
 // fit its month, 0 when refused.

@@ -4,7 +4,7 @@ import { checkText, int32, MAX_TEXT_LENGTH, quoteText, record } from './argument
 import {
   CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, putText, readDate, RECORD, TEXT, wasm, YEAR,
 } from './engine.js';
-import { ZunError } from './header.js';
+import { ZunError } from './errors.js';
 
 /**
  * Reads a date text: "5-540-1-1" (cycle-year-month-day), "540-1-1" (in cycle

@@ -10,7 +10,8 @@
 // made once, and the checks of the arguments take one comparison for a good
 // value.
 import { int32, MAX_TEXT_LENGTH, record } from './arguments.js';
-import { FORMAT_MAX_TEXT, ZunError } from './header.js';
+import { ZunError } from './errors.js';
+import { FORMAT_MAX_TEXT } from './header.js';
 
 const wasmUrl = new URL('../zun.wasm', import.meta.url);
 

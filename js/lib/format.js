@@ -2,7 +2,8 @@
 // module as zun_wasm_format (js/wasm/format_export.c).
 import { checkText } from './arguments.js';
 import { formatted, FORMATTED, putDate, putText, RECORD, TEXT, wasm } from './engine.js';
-import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT, formatErrors, ZunError } from './header.js';
+import { formatErrors, ZunError } from './errors.js';
+import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
 
 const decoder = new TextDecoder();
 

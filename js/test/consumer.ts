@@ -2,8 +2,8 @@
 // index.d.ts, used as a user would. Type-checked only (tsc --noEmit --strict).
 import {
   addDays, addMonths, addYears, bounds, dayOfYear, endOf, format, formatErrors, fromGregorian, fromJdn,
-  isLongYear, MAX_TEXT_LENGTH, monthLength, monthsBetween, parse, quoteText, startOf, status, toGregorian,
-  toJdn, weekday, yearsBetween, ZunError,
+  isLongYear, MAX_TEXT_LENGTH, monthLength, monthsBetween, parse, parseGregorian, quoteText, startOf, status,
+  toGregorian, toJdn, weekday, yearsBetween, ZunError,
 } from 'zun';
 import type {
   AddOptions, CalendarUnit, GregorianDate, Overflow, ZunDate, ZunFormatErrorName, ZunStatusName,
@@ -14,6 +14,7 @@ const jdn: number = toJdn(date);
 const back: ZunDate = fromJdn(jdn);
 const gregorian: GregorianDate = toGregorian(back);
 const again: ZunDate = fromGregorian({ year: gregorian.year, month: gregorian.month, day: gregorian.day });
+const read: ZunDate = parseGregorian('2001-01-24');
 const days: number = monthLength({ year: again.year, month: 13 });
 const long: boolean = isLongYear(again.year);
 const text: string = format(again, '%-d %B %Y');
@@ -44,4 +45,4 @@ try {
   console.log(quoteText('x'.repeat(MAX_TEXT_LENGTH)), describe(error));
 }
 const made: ZunError = new ZunError(dayRange, { cause: new Error('day 31') });
-console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place);
+console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place, read.cycle);

@@ -1,10 +1,10 @@
 // The package against the shared fixture of expected values (ZUN_FIXTURE), the
 // shared table of dates written by a pattern (ZUN_FORMATS) and the shared table
-// of calendar arithmetic (ZUN_ARITHMETIC), its copies of zun.h's status list
-// and bounds against the header (ZUN_HEADER) and of the formatter's failures
-// against zun_format.h (ZUN_FORMAT_HEADER), every day of cycle 5 there and back
-// and walked through by months and years; then the stated values, every status
-// and the argument errors.
+// of calendar arithmetic (ZUN_ARITHMETIC), the bounds and failures that the
+// build took from the headers against what the module does, every day of
+// cycle 5 there and back and walked through by months and years; then the
+// stated values, the ISO 8601 texts that parseGregorian takes and refuses,
+// every status and the argument errors.
 // Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_ARITHMETIC', 'ZUN_HEADER', 'ZUN_FORMAT_HEADER']) {
+for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_ARITHMETIC']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
 // The module's memory, taken as the package instantiates it, to see that no
@@ -27,9 +27,9 @@ WebAssembly.instantiate = async (...args) => {
 const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
 WebAssembly.instantiate = instantiate;
 const {
-  parse, toJdn, fromJdn, toGregorian, fromGregorian, monthLength, isLongYear, format, ZunError, status, formatErrors,
-  bounds, MAX_TEXT_LENGTH, quoteText, addDays, addMonths, addYears, monthsBetween, yearsBetween, weekday, dayOfYear,
-  startOf, endOf,
+  parse, toJdn, fromJdn, toGregorian, fromGregorian, parseGregorian, monthLength, isLongYear, format, ZunError, status,
+  formatErrors, bounds, MAX_TEXT_LENGTH, quoteText, addDays, addMonths, addYears, monthsBetween, yearsBetween, weekday,
+  dayOfYear, startOf, endOf,
 } = zun;
 
 // The fixture's tables: tab-separated, '#' comments, a header line naming the
@@ -67,7 +67,10 @@ function readTable(path) {
       return;
     }
     assert.equal(fields.length, columns.length, `${path} line ${index + 1}`);
-    table.push(Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]));
+    const row = Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]);
+    // The Gregorian date also as the fixture writes it, in ISO 8601 form.
+    if (row.gregorian) row.gregorianText = fields[columns.indexOf('gregorian')];
+    table.push(row);
   });
   return table;
 }
@@ -121,6 +124,8 @@ test('the days of the fixture convert as it says, each way', () => {
       // fromGregorian counts days by its own rule: it must land on the same day.
       expectOutcome(diff, `${at} fromGregorian(${show(row.gregorian)})`, outcome(() => fromGregorian(row.gregorian)),
         row.status, date);
+      expectOutcome(diff, `${at} parseGregorian(${show(row.gregorianText)})`,
+        outcome(() => parseGregorian(row.gregorianText)), row.status, date);
     }
     expectOutcome(diff, `${at} monthLength(${show(date)})`, outcome(() => monthLength(date)), 'ERR_NONE',
       row.month_length);
@@ -165,21 +170,24 @@ test('the dates of the table of patterns are written as it says, or refused with
   diff.done();
 });
 
-// The lines X(value, NAME, "message") of a list of codes in a header.
-const listedCodes = (header) => [...header.matchAll(/^\s*X\((\d+), (ERR_\w+), ("(?:[^"\\]|\\.)*")\)/gm)]
-  .map(([, value, name, message]) => [Number(value), name, JSON.parse(message)]);
-const codesOf = (byName) => Object.entries(byName).map(([name, value]) => [value, name, new ZunError(value).message]);
-
-test('the failures of format and the longest text are those of zun_format.h', () => {
-  const header = readFileSync(process.env.ZUN_FORMAT_HEADER, 'utf8');
-  const list = listedCodes(header);
-  assert.equal(list.length, 3, 'ZUN_FORMAT_ERROR_LIST of zun_format.h');
-  assert.deepEqual(codesOf(formatErrors), list);
+test('the failures of format are those that the module names, and the longest text is written whole', () => {
+  const d = { cycle: 5, year: 540, month: 1, day: 1 };
+  const failures = [
+    ['ERR_PATTERN_DIRECTIVE', '%q'],
+    ['ERR_PATTERN_LONE_PERCENT', '%Y %'],
+    // 257 bytes: one more than the longest pattern; 256 are taken.
+    ['ERR_PATTERN_LENGTH', `x${'%%'.repeat(128)}`],
+  ];
+  for (const [code, pattern] of failures) {
+    assert.throws(() => format(d, pattern), (error) => error instanceof ZunError && error.code === code &&
+      error.status === formatErrors[code] && error.message.length > 0, code);
+  }
+  assert.deepEqual(Object.keys(formatErrors).sort(), failures.map(([code]) => code).sort());
+  assert.equal(format(d, '%%'.repeat(128)), '%'.repeat(128));
   // 128 times %i of the last day of cycle 3300 is the longest text: it is
   // written whole.
   const longest = format({ cycle: 3300, year: 1689, month: 13, day: 29 }, '%i'.repeat(128));
   assert.equal(longest, '+5568401-10-29'.repeat(128));
-  assert.equal(longest.length, Number(/^#define ZUN_FORMAT_MAX_TEXT (\d+)$/m.exec(header)[1]));
 });
 
 test('a pattern goes to the formatter as UTF-8: its length is counted in bytes', () => {
@@ -193,18 +201,37 @@ test('a pattern goes to the formatter as UTF-8: its length is counted in bytes',
   assert.equal(format(d, `${'\u2014'.repeat(84)}%%`), `${'\u2014'.repeat(84)}%`);
 });
 
-test('the status names and messages and the bounds are those of zun.h', () => {
-  const header = readFileSync(process.env.ZUN_HEADER, 'utf8');
-  // The lines X(value, NAME, "message") of ZUN_STATUS_LIST.
-  const list = listedCodes(header);
-  assert.ok(list.length >= 10, 'the status list of zun.h');
-  assert.deepEqual(codesOf(status), list);
-  // Every numeric ZUN_ macro but the version is a bound.
-  const defined = [...header.matchAll(/^#define ZUN_(\w+) +(?:(-?\d+)|\((-?\d+)\))\s/gm)]
-    .filter(([, name]) => !name.startsWith('VERSION_'))
-    .map(([, name, plain, parenthesized]) => [name, Number(plain ?? parenthesized)]);
-  assert.ok(defined.length >= 11, 'the bounds of zun.h');
-  assert.deepEqual({ ...bounds }, Object.fromEntries(defined));
+test('each bound that the build took from zun.h is where the module draws its line', () => {
+  const B = bounds;
+  const first = (cycle) => ({ cycle, year: 1, month: 1, day: 1 });
+  const code = (fn) => outcome(fn).code;
+  // A date text of n '-' between 1s.
+  const ones = (n) => Array(n + 1).fill('1').join('-');
+  // [bound, what holds at it and beyond it]
+  const cases = [
+    ['CYCLE_YEARS', () => monthLength({ year: B.CYCLE_YEARS, month: 1 }) > 0 &&
+      code(() => monthLength({ year: B.CYCLE_YEARS + 1, month: 1 })) === 'ERR_YEAR_RANGE'],
+    ['MAX_MONTH', () => monthLength({ year: 540, month: B.MAX_MONTH }) > 0 &&
+      code(() => monthLength({ year: 540, month: B.MAX_MONTH + 1 })) === 'ERR_MONTH_RANGE'],
+    ['CYCLE_DAYS', () => toJdn(first(1)) - toJdn(first(0)) === B.CYCLE_DAYS],
+    ['MAX_CYCLE', () => [B.MAX_CYCLE, -B.MAX_CYCLE].every((c) => code(() => toJdn(first(c))) === 'ERR_NONE') &&
+      [B.MAX_CYCLE + 1, -B.MAX_CYCLE - 1].every((c) => code(() => toJdn(first(c))) === 'ERR_CYCLE_RANGE')],
+    ['EPOCH_JDN', () => toJdn(first(0)) === B.EPOCH_JDN && fromJdn(B.EPOCH_JDN - 1).cycle === -1],
+    ['DEFAULT_CYCLE', () => parse('540-1-1').cycle === B.DEFAULT_CYCLE],
+    ['MIN_JDN', () => show(fromJdn(B.MIN_JDN)) === show(first(-B.MAX_CYCLE)) &&
+      fromJdn(B.MIN_JDN - 1).cycle === -B.MAX_CYCLE - 1],
+    ['MAX_JDN', () => toJdn(endOf(fromJdn(B.MAX_JDN), 'year')) === B.MAX_JDN &&
+      fromJdn(B.MAX_JDN).cycle === B.MAX_CYCLE && fromJdn(B.MAX_JDN + 1).cycle === B.MAX_CYCLE + 1],
+    ['FIRST_CE_JDN', () => show(toGregorian(fromJdn(B.FIRST_CE_JDN))) === show({ year: -4800, month: 3, day: 1 }) &&
+      code(() => toGregorian(fromJdn(B.FIRST_CE_JDN - 1))) === 'ERR_CE_RANGE'],
+    ['MIN_SEPARATORS', () => parse(ones(B.MIN_SEPARATORS)).year === 1 &&
+      code(() => parse(ones(B.MIN_SEPARATORS - 1))) === 'ERR_SEPARATOR_COUNT'],
+    // With the most '-', the first is the sign of the cycle.
+    ['MAX_SEPARATORS', () => parse(`-${ones(B.MAX_SEPARATORS - 1)}`).cycle === -1 &&
+      code(() => parse(`-${ones(B.MAX_SEPARATORS)}`)) === 'ERR_SEPARATOR_COUNT'],
+  ];
+  assert.deepEqual(cases.map(([name]) => name).sort(), Object.keys(bounds).sort());
+  for (const [name, holds] of cases) assert.ok(holds(), `bounds.${name} = ${bounds[name]}`);
 });
 
 test('every day of cycle 5 and the first and last Gregorian days convert there and back', () => {
@@ -501,6 +528,51 @@ test('fromGregorian ends with the last day of cycle 3300, so that every date it 
   }
 });
 
+test('parseGregorian reads an ISO 8601 date as zun-convert and SQLite read it, and nothing else', () => {
+  const read = [
+    ['2001-01-24', { cycle: 5, year: 540, month: 1, day: 1 }],
+    // An expanded year: a sign and at least four digits.
+    ['+02001-01-24', { cycle: 5, year: 540, month: 1, day: 1 }],
+    ['2000-02-29', fromJdn(2451604)],
+    ['-4800-03-01', fromJdn(-32044)],
+    ['0000-01-01', { cycle: 4, year: 227, month: 2, day: 13 }],
+    ['-0001-12-31', { cycle: 4, year: 227, month: 2, day: 12 }],
+    ['+10000-01-01', fromJdn(5373485)],
+    ['+5568401-10-29', { cycle: 3300, year: 1689, month: 13, day: 29 }],
+    // The longest text taken reaches the reader whole.
+    [`+${'0'.repeat(MAX_TEXT_LENGTH - 11)}2001-01-24`, { cycle: 5, year: 540, month: 1, day: 1 }],
+  ];
+  for (const [text, date] of read) assert.deepEqual(parseGregorian(text), date, show(text.slice(0, 20)));
+  const notDates = [
+    '2001-1-24', ' 2001-01-24', '12345-01-01', '2001-01-24 ', '2001-01-4', '01-01-24', '+001-01-01',
+    '-001-01-01', '++2001-01-24', '+-2001-01-24', '2001-01-24T12:00', '2001/01/24', '20010124', '2001-01-24x', '',
+    '5-540-1-1', '\uff12\uff10\uff10\uff11-01-24', '\u0662001-01-24', '2001-01-24\u00a0',
+    // Days that the Gregorian calendar lacks; a capped year keeps its own leap years.
+    '2001-02-29', '1900-02-29', '-0100-02-29', '2001-13-01', '2001-00-01', '2001-01-00', '2001-01-32', '2001-04-31',
+    '+100000001-02-29',
+    // Longer than the longest text taken.
+    `+${'0'.repeat(MAX_TEXT_LENGTH - 10)}2001-01-24`,
+  ];
+  for (const text of notDates) {
+    assert.throws(() => parseGregorian(text), (error) => error.constructor === RangeError &&
+      error.message === `zun: ${quoteText(text)} is not a Gregorian date written year-month-day`, show(text.slice(0, 20)));
+  }
+  // Days of the Gregorian calendar beyond those of the library, as fromGregorian refuses them.
+  const beyond = [
+    ['-4800-02-29', 'ERR_CE_RANGE'],
+    ['-99999999999999999999-01-01', 'ERR_CE_RANGE'],
+    ['+5568401-10-30', 'ERR_CYCLE_RANGE'],
+    ['+100000400-02-29', 'ERR_CYCLE_RANGE'],
+    ['+99999999999999999999-01-01', 'ERR_CYCLE_RANGE'],
+  ];
+  for (const [text, code] of beyond) {
+    assert.throws(() => parseGregorian(text), { name: 'ZunError', code, status: status[code] }, text);
+  }
+  for (const value of [20010124, null, undefined, new String('2001-01-24'), '2001-01-24\0']) {
+    assert.throws(() => parseGregorian(value), TypeError, show(value));
+  }
+});
+
 test('every status is a ZunError with its name and number', () => {
   const refused = [
     ['ERR_YEAR_RANGE', () => parse('0-1-1')],
@@ -600,6 +672,7 @@ test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows
   // A pattern of more UTF-16 units than a pattern may have bytes.
   assert.throws(() => format(date, '%Y'.repeat(8 << 20)), { code: 'ERR_PATTERN_LENGTH' });
   assert.throws(() => format(date, '\u2014'.repeat(257)), { code: 'ERR_PATTERN_LENGTH' });
+  assert.throws(() => parseGregorian(`${'0'.repeat(64 << 20)}2001-01-24`), RangeError);
   assert.equal(memory.buffer.byteLength, size);
   assert.equal(format(date, '%-d %B'), '1 Astarte');
   assert.equal(toJdn(date), 2451934);

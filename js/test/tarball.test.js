@@ -50,7 +50,7 @@ test('npm pack refuses the source folder, which has no zun.wasm, and says to bui
   const source = join(scratch, 'source');
   mkdirSync(source);
   const js = join(dirname(fileURLToPath(import.meta.url)), '..');
-  for (const name of ['package.json', 'index.js', 'index.d.ts', 'README.md']) copyFileSync(join(js, name), join(source, name));
+  for (const name of ['package.json', 'index.js', 'README.md']) copyFileSync(join(js, name), join(source, name));
   const pack = spawnSync(process.env.ZUN_NPM, ['pack', '--offline', '--pack-destination', source],
     { cwd: source, env: npmEnv(scratch), encoding: 'utf8' });
   assert.notEqual(pack.status, 0, 'npm pack succeeded without zun.wasm');
@@ -150,7 +150,7 @@ function wasmInterface(bytes) {
   return { imports, exports };
 }
 
-test("zun.wasm imports nothing and exports the library's functions, the wrappers of its header-only helpers, its memory and where its free memory begins", () => {
+test("zun.wasm imports nothing and exports the library's functions, the wrappers of the headers' helpers, its memory and where its free memory begins", () => {
   const bytes = readFileSync(join(installed, 'zun.wasm'));
   const { imports, exports } = wasmInterface(bytes);
   assert.deepEqual(imports, []);
@@ -160,9 +160,11 @@ test("zun.wasm imports nothing and exports the library's functions, the wrappers
     'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
     'function zdate_add_days', 'function zdate_add_months', 'function zdate_add_years',
     'function zdate_months_between', 'function zdate_years_between',
-    // zun_format.h's formatter and zun.h's inline helpers (js/wasm/*_export.c).
+    // zun_format.h's formatter, zun.h's inline helpers, zun_gregorian.h's JDN and
+    // month lengths and zun_text.h's ISO 8601 reader (js/wasm/*_export.c).
     'function zun_wasm_format', 'function zun_wasm_weekday', 'function zun_wasm_day_of_year',
-    'function zun_wasm_months_in_year',
+    'function zun_wasm_months_in_year', 'function zun_wasm_gregorian_to_jdn',
+    'function zun_wasm_gregorian_month_length', 'function zun_wasm_read_iso_date',
     'global __heap_base', 'memory memory',
   ];
   assert.deepEqual(exports.sort(), expected.sort());

@@ -275,6 +275,11 @@ test('a bad date shows its status name and a message beside the input', async ()
   assert.match((await shown()).error, /^ERR_SEPARATOR_COUNT /);
   await open('?gregorian=2001-02-29');
   assert.match((await shown()).error, /^RangeError /);
+  // Gregorian dates are read as every host reads them: in ISO 8601 form only.
+  for (const text of ['2001-1-24', '%202001-01-24', '12345-01-01']) {
+    await open(`?gregorian=${text}`);
+    assert.match((await shown()).error, /^RangeError .* is not a Gregorian date written year-month-day$/, text);
+  }
 });
 
 test('?gregorian=2001-01-24 shows the same month, with that day selected', async () => {
