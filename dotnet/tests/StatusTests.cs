@@ -1,0 +1,129 @@
+// Every status as an exception with its code: a bad text or pattern as a
+// ZunException (a FormatException), a bad value as a ZunRangeException (an
+// ArgumentOutOfRangeException), each naming the code of the headers' lists.
+using System;
+using System.Collections.Generic;
+using System.Linq;
+
+namespace Zun.Tests
+{
+    internal static class StatusTests
+    {
+        private static readonly ZunDate Day = new ZunDate(5, 540, 1, 1);
+
+        private struct Case
+        {
+            internal string Code;
+            internal bool IsText;
+            internal Action Call;
+            internal string What;
+        }
+
+        private static Case Text(string code, Action call, string what)
+        {
+            return new Case { Code = code, IsText = true, Call = call, What = what };
+        }
+
+        private static Case Value(string code, Action call, string what)
+        {
+            return new Case { Code = code, IsText = false, Call = call, What = what };
+        }
+
+        // A call that each status is raised by; no exported function reports
+        // ERR_DAY_OF_CYCLE_RANGE, and ERR_NONE is no refusal.
+        private static readonly Case[] RaisedBy =
+        {
+            Value("ERR_YEAR_RANGE", () => new ZunDate(5, 1690, 1, 1), "new ZunDate(5, 1690, 1, 1)"),
+            Text("ERR_YEAR_RANGE", () => ZunDate.Parse("0-1-1"), "Parse(\"0-1-1\")"),
+            Text("ERR_MONTH_RANGE", () => ZunDate.Parse("540-14-1"), "Parse(\"540-14-1\")"),
+            Value("ERR_MONTH_RANGE", () => new ZunDate(5, 540, 0, 1), "new ZunDate(5, 540, 0, 1)"),
+            Value("ERR_NO_MONTH_13", () => new ZunDate(5, 1, 13, 1), "new ZunDate(5, 1, 13, 1)"),
+            Value("ERR_DAY_RANGE", () => new ZunDate(5, 540, 1, 31), "new ZunDate(5, 540, 1, 31)"),
+            Text("ERR_DAY_RANGE", () => ZunDate.Parse("540-13-30"), "Parse(\"540-13-30\")"),
+            Value("ERR_CYCLE_RANGE", () => ZunDate.FromJdn(Header.ZUN_MAX_JDN + 1), "FromJdn(ZUN_MAX_JDN + 1)"),
+            Value("ERR_CYCLE_RANGE", () => GC.KeepAlive(ZunDate.FromJdn(Header.ZUN_MIN_JDN) - 1), "the first day - 1"),
+            Value("ERR_CYCLE_RANGE", () => new ZunDate(3300, 1689, 13, 29).AddMonths(1), "the last day's AddMonths(1)"),
+            Value("ERR_CYCLE_RANGE", () => Day.AddYears(int.MaxValue), "AddYears(int.MaxValue)"),
+            Value("ERR_CYCLE_RANGE", () => new ZunDate(3301, 1, 1, 1), "new ZunDate(3301, 1, 1, 1)"),
+            Text("ERR_CYCLE_RANGE", () => ZunDate.Parse("-3301-1-1-1"), "Parse(\"-3301-1-1-1\")"),
+            Text("ERR_EMPTY_TEXT", () => ZunDate.Parse(""), "Parse(\"\")"),
+            Text("ERR_SEPARATOR_COUNT", () => ZunDate.Parse("5-540"), "Parse(\"5-540\")"),
+            Text("ERR_CE_RANGE", () => new ZunDate(1, 495, 1, 17).ToString("%i"), "%i of JDN -32045"),
+            Text("ERR_PATTERN_DIRECTIVE", () => Day.ToString("%Y %q"), "ToString(\"%Y %q\")"),
+            Text("ERR_PATTERN_LONE_PERCENT", () => Day.ToString("%Y %"), "ToString(\"%Y %\")"),
+            // 129 characters of two bytes each: the bound counts the bytes of UTF-8.
+            Text("ERR_PATTERN_LENGTH", () => Day.ToString(new string('\u00e9', 129)), "ToString(129 x U+00E9)"),
+        };
+
+        private static string HeaderMessage(string code)
+        {
+            return Header.Statuses.Concat(Header.FormatErrors).First(s => s.Name == code).Message;
+        }
+
+        [Test]
+        private static void EachStatusIsAnExceptionWithItsCode(Expect expect)
+        {
+            foreach (Case c in RaisedBy)
+            {
+                Exception e;
+                if (c.IsText)
+                {
+                    expect.Refused<ZunException>(c.Code, c.Call, c.What);
+                    e = expect.Throws<ZunException>(c.Call, c.What);
+                }
+                else
+                {
+                    expect.Refused<ZunRangeException>(c.Code, c.Call, c.What);
+                    e = expect.Throws<ZunRangeException>(c.Call, c.What);
+                }
+                if (e != null) expect.True(e.Message.StartsWith(HeaderMessage(c.Code) + ": ", StringComparison.Ordinal),
+                    c.What + ": the message begins with the header's: " + e.Message);
+            }
+            var raised = new HashSet<string>(RaisedBy.Select(c => c.Code));
+            var named = new HashSet<string>(Header.Statuses.Concat(Header.FormatErrors).Select(s => s.Name));
+            named.ExceptWith(new[] { "ERR_NONE", "ERR_DAY_OF_CYCLE_RANGE" });
+            expect.True(raised.SetEquals(named), "a call raises each code of the headers but ERR_NONE and ERR_DAY_OF_CYCLE_RANGE: "
+                + string.Join(" ", named.OrderBy(n => n, StringComparer.Ordinal)));
+        }
+
+        [Test]
+        private static void TheCodesAreTheHeaders(Expect expect)
+        {
+            var stated = new[]
+            {
+                "0 ERR_NONE", "1 ERR_YEAR_RANGE", "2 ERR_MONTH_RANGE", "3 ERR_NO_MONTH_13", "4 ERR_DAY_RANGE",
+                "6 ERR_CYCLE_RANGE", "8 ERR_DAY_OF_CYCLE_RANGE", "9 ERR_EMPTY_TEXT", "10 ERR_SEPARATOR_COUNT",
+                "12 ERR_CE_RANGE", "101 ERR_PATTERN_DIRECTIVE", "102 ERR_PATTERN_LONE_PERCENT", "103 ERR_PATTERN_LENGTH",
+            };
+            expect.Equal(string.Join(", ", stated),
+                string.Join(", ", Header.Statuses.Concat(Header.FormatErrors).Select(s => s.Value + " " + s.Name)),
+                "the status list of zun.h and the failures of zun_format.h");
+
+            var error = new ZunException(4, "5-540-1-31");
+            expect.Equal("day out of range for the month: 5-540-1-31", error.Message, "ZunException(4).Message");
+            expect.Equal("ERR_DAY_RANGE", error.Code, "ZunException(4).Code");
+            expect.True(error is FormatException, "a ZunException is a FormatException");
+            var range = new ZunRangeException(6, "jdn", "JDN 2035538065");
+            expect.Equal("ERR_CYCLE_RANGE", range.Code, "ZunRangeException(6).Code");
+            expect.Equal("jdn", range.ParamName, "ZunRangeException's ParamName");
+            expect.True(range is ArgumentOutOfRangeException, "a ZunRangeException is an ArgumentOutOfRangeException");
+            foreach (int unused in new[] { 5, 7, 11 })
+            {
+                expect.Equal("ERR_UNKNOWN", new ZunException(unused, "").Code, "status " + unused + " names no code");
+            }
+        }
+
+        [Test]
+        private static void NullsAndNulCharactersAreNoTexts(Expect expect)
+        {
+            ZunDate date;
+            expect.Throws<ArgumentNullException>(() => ZunDate.Parse(null), "Parse(null)");
+            expect.True(!ZunDate.TryParse(null, out date), "TryParse(null)");
+            // The library reads up to a 0 byte: "540-1-1\0x" is refused, not read as 540-1-1.
+            expect.Throws<FormatException>(() => ZunDate.Parse("540-1-1\0x"), "Parse with a NUL");
+            expect.True(!ZunDate.TryParse("540-1-1\0x", out date), "TryParse with a NUL");
+            expect.Throws<ArgumentNullException>(() => Day.ToString(null), "ToString(null)");
+            expect.Throws<FormatException>(() => Day.ToString("%Y\0%q"), "ToString with a NUL");
+        }
+    }
+}
