@@ -17,7 +17,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-postgres}
 runs=${RUNS:-7}
-servers=$root/postgres/test/servers.sh
+servers=$root/postgres/tests/servers.sh
 mkdir -p "$build"
 state=$build/bench-servers.env
 

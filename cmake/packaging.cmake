@@ -65,7 +65,7 @@ into Julian Day Numbers and back, into proleptic Gregorian dates, and read
 from text.
 .
 This package holds the C header zun.h, the C++ layer zun.hpp, the
-header-only helpers zun_gregorian.h and zun_format.h, the link to the
+header-only helpers zun_gregorian.h, zun_text.h, zun_format.h and zun_lines.h, the link to the
 shared library, the CMake package (find_package(zun)) and zun.pc for
 pkg-config.")
 

@@ -18,7 +18,6 @@
 #define ZUN_HPP
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <compare>
 #include <cstddef>
@@ -33,6 +32,7 @@
 
 #include "zun.h"
 #include "zun_format.h"
+#include "zun_text.h"
 
 namespace zun {
 
@@ -255,18 +255,12 @@ inline std::error_code failure(const zdate &rec) noexcept {
 // Texts shorter than this are copied to the stack to gain their terminating NUL.
 inline constexpr std::size_t text_buffer_size = 128;
 
-// The date as "cycle-year-month-day" in decimal, locale-free; yields its length.
-// Four 32-bit numbers of at most 11 characters and three '-' fit in 47.
-inline constexpr std::size_t text_size = 4 * 11 + 3;
+// The date as "cycle-year-month-day", by zun_write_date_text of zun_text.h;
+// yields its length.
+inline constexpr std::size_t text_size = ZUN_DATE_TEXT_SIZE;
 inline std::size_t format(const date &d, char (&text)[text_size]) noexcept {
-    char *p = text;
-    char *const end = text + text_size;
-    const std::int32_t fields[] = {d.cycle, d.year, d.month, d.day};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i != 0) *p++ = '-';
-        p = std::to_chars(p, end, fields[i]).ptr;
-    }
-    return static_cast<std::size_t>(p - text);
+    const zdate rec = record(d);
+    return zun_write_date_text(text, &rec);
 }
 
 }  // namespace detail

@@ -34,9 +34,10 @@
  * unbroken through every calendar: JDN 0 (24 November -4713) is a Monday. %i
  * writes astronomical years (year 0 is 1 BC) with four digits from 0000 to
  * 9999, else with a sign and at least four digits (-4800-03-01,
- * +10000-01-01); it has no value before 1 March -4800 (JDN -32044), where
- * zdate_to_ce_date refuses the day. Every other byte of the pattern is copied
- * as it is, so the text is the pattern's bytes and ASCII.
+ * +10000-01-01), as zun_write_iso_date of zun_text.h does; it has no value
+ * before 1 March -4800 (JDN -32044), where zdate_to_ce_date refuses the day.
+ * Every other byte of the pattern is copied as it is, so the text is the
+ * pattern's bytes and ASCII.
  */
 #ifndef ZUN_FORMAT_H
 #define ZUN_FORMAT_H
@@ -45,6 +46,7 @@
 #include <stdint.h>
 
 #include "zun.h"
+#include "zun_text.h"
 
 /* The longest pattern, in bytes (its NUL not counted). */
 #define ZUN_FORMAT_MAX_PATTERN 256
@@ -136,8 +138,8 @@ static inline void zun_format_text_(zun_format_sink_ *sink, const char *text) {
 }
 
 /* A number in decimal with at least `digits` digits, zeros in front; '-'
- * before a negative one, and '+' before any other when `plus`. */
-static inline void zun_format_number_(zun_format_sink_ *sink, int32_t value, int digits, int plus) {
+ * before a negative one. */
+static inline void zun_format_number_(zun_format_sink_ *sink, int32_t value, int digits) {
     char text[12]; /* a sign and the 10 digits of 2^31 */
     size_t at = sizeof text;
     /* The magnitude in unsigned arithmetic, also of -2^31. */
@@ -147,11 +149,7 @@ static inline void zun_format_number_(zun_format_sink_ *sink, int32_t value, int
         magnitude /= 10u;
         --digits;
     } while (magnitude != 0 || digits > 0);
-    if (value < 0) {
-        text[--at] = '-';
-    } else if (plus) {
-        text[--at] = '+';
-    }
+    if (value < 0) text[--at] = '-';
     zun_format_put_(sink, text + at, sizeof text - at);
 }
 
@@ -179,14 +177,10 @@ static inline const char *zun_format_weekday_name_(int32_t weekday) {
     return names[weekday];
 }
 
-/* %i: the Gregorian date in ISO 8601, four digits of the year from 0000 to
- * 9999, else a sign and at least four. */
+/* %i: the Gregorian date in ISO 8601, by zun_write_iso_date of zun_text.h. */
 static inline void zun_format_iso_(zun_format_sink_ *sink, const zun_format_values_ *v) {
-    zun_format_number_(sink, v->ce_year, 4, v->ce_year < 0 || v->ce_year > 9999);
-    zun_format_put_(sink, "-", 1);
-    zun_format_number_(sink, v->ce_month, 2, 0);
-    zun_format_put_(sink, "-", 1);
-    zun_format_number_(sink, v->ce_day, 2, 0);
+    char text[ZUN_ISO_DATE_SIZE];
+    zun_format_put_(sink, text, zun_write_iso_date(text, v->ce_year, v->ce_month, v->ce_day));
 }
 
 /*
@@ -272,7 +266,7 @@ static inline int zun_format_walk_(const char *pattern, size_t length, const zun
         } else if (text != NULL) {
             zun_format_text_(sink, text);
         } else {
-            zun_format_number_(sink, number, digits, 0);
+            zun_format_number_(sink, number, digits);
         }
     }
     return ERR_NONE;

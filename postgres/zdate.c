@@ -4,7 +4,8 @@
  * arithmetic, the functions that take a zdate apart (its weekday and day of
  * the year among them), and its writing by a pattern. Every conversion goes
  * through the six functions of zun.h, the writing through zun_format of
- * zun_format.h, the formatter of every host. Months and years are counted in
+ * zun_format.h, the formatter of every host, and the date text through
+ * zun_write_date_text of zun_text.h. Months and years are counted in
  * arithmetic.c.
  *
  * Comparison and hashing need no code here: a zdate is its JDN, so the SQL
@@ -15,6 +16,7 @@
 /* clang-format off */
 #include "zdate_pg.h"
 #include "zun_format.h"
+#include "zun_text.h"
 #include "datatype/timestamp.h"
 #include "libpq/pqformat.h"
 #include "mb/pg_wchar.h"
@@ -26,10 +28,6 @@ PG_MODULE_MAGIC;
 
 /* How much of an offending input an error message quotes. */
 #define ZDATE_QUOTED_INPUT_BYTES 64
-
-/* Room for "cycle-year-month-day" of four 32-bit numbers and its NUL
- * (4 * 11 + 3 + 1); the text of a zdate takes at most 17 ("-3300-1689-13-29"). */
-#define ZDATE_TEXT_SIZE 48
 
 /* ---- Errors ------------------------------------------------------------- */
 
@@ -90,66 +88,12 @@ static int32 read_date_text(const char *input, int32 *jdn) {
     return ERR_NONE;
 }
 
-/* "00" to "99": two digits at a time. */
-static const char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/* Writes a number in decimal. The fields of a zdate have at most four digits
- * (cycles to 3300, years to 1689, months to 13, days to 31), written here
- * two at a time; longer numbers (in the text of a refused input) take the
- * general way. */
-static inline char *write_number(char *p, int32 value) {
-    uint32 n = (uint32)value;
-
-    if (value < 0) {
-        *p++ = '-';
-        n = 0 - n; /* also for -2^31, in unsigned arithmetic */
-    }
-    if (n >= 10000) return p + pg_ultoa_n(n, p);
-    if (n >= 100) {
-        uint32 high = n / 100;
-
-        if (high >= 10) {
-            memcpy(p, digit_pairs + 2 * high, 2);
-            p += 2;
-        } else
-            *p++ = (char)('0' + high);
-        n %= 100;
-        memcpy(p, digit_pairs + 2 * n, 2);
-        return p + 2;
-    }
-    if (n >= 10) {
-        memcpy(p, digit_pairs + 2 * n, 2);
-        return p + 2;
-    }
-    *p++ = (char)('0' + n);
-    return p;
-}
-
-/* Writes "cycle-year-month-day" and a NUL, which zdate_str_to_zdate reads
- * back (a negative cycle keeps its '-', read as its sign); returns the
- * length. */
-static int write_fields(const zdate *rec, char *out) {
-    char *p = write_number(out, rec->cycle);
-
-    *p++ = '-';
-    p = write_number(p, rec->year);
-    *p++ = '-';
-    p = write_number(p, rec->month);
-    *p++ = '-';
-    p = write_number(p, rec->day);
-    *p = '\0';
-    return (int)(p - out);
-}
-
 /* The date text of a zdate, in a palloc'd buffer. */
 char *zdate_text(int32 jdn) {
-    char *out = palloc(ZDATE_TEXT_SIZE);
+    char *out = palloc(ZUN_DATE_TEXT_SIZE);
     zdate rec = zdate_date_of(jdn);
 
-    write_fields(&rec, out);
+    zun_write_date_text(out, &rec);
     return out;
 }
 
@@ -179,10 +123,10 @@ Datum zdate_out(PG_FUNCTION_ARGS) { PG_RETURN_CSTRING(zdate_text(PG_GETARG_ZDATE
  * the conversion through cstring would copy it. */
 ZDATE_SQL_FUNCTION(zdate_to_text);
 Datum zdate_to_text(PG_FUNCTION_ARGS) {
-    text *out = palloc(VARHDRSZ + ZDATE_TEXT_SIZE);
+    text *out = palloc(VARHDRSZ + ZUN_DATE_TEXT_SIZE);
     zdate rec = zdate_date_of(PG_GETARG_ZDATE(0));
 
-    SET_VARSIZE(out, VARHDRSZ + write_fields(&rec, VARDATA(out)));
+    SET_VARSIZE(out, VARHDRSZ + (int)zun_write_date_text(VARDATA(out), &rec));
     PG_RETURN_TEXT_P(out);
 }
 
@@ -216,9 +160,9 @@ Datum zdate_make(PG_FUNCTION_ARGS) {
     rec.day = PG_GETARG_INT32(3);
     zdate_to_jdn(&rec);
     if (rec.valid == 0) {
-        char fields[ZDATE_TEXT_SIZE];
+        char fields[ZUN_DATE_TEXT_SIZE];
 
-        write_fields(&rec, fields);
+        zun_write_date_text(fields, &rec);
         zdate_report(rec.error, fields);
     }
     PG_RETURN_ZDATE(rec.jdn);

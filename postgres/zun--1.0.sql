@@ -197,6 +197,7 @@ CREATE FUNCTION zun_is_long_year(integer) RETURNS boolean
 CREATE FUNCTION zun_try_parse(text) RETURNS zdate
     AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 -- The zdate written by a pattern ('%-d %B %Y': '1 Astarte 540'), with the
--- directives of every zun host (zun_format.h).
+-- directives of every zun host (zun_format.h). Its C function is named as the
+-- module that ships this script names it (zdate_format until 1.1's module).
 CREATE FUNCTION zun_format(zdate, text) RETURNS text
-    AS 'MODULE_PATHNAME', 'zdate_format' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+    AS 'MODULE_PATHNAME', 'zdate_format_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;

@@ -1,13 +1,14 @@
 """The build of zun._zun: the extension module with the engine compiled in.
 
 This folder lies inside the project: the engine's sources, their one list
-(src/sources.cmake) and the headers are read from around it, and the version
-from zun.h. The engine is C++20 without exceptions or RTTI, the module C; both
+(src/sources.cmake) and the headers (zun_lines.h, the rule of input lines, among them)
+are read from around it, and the version from zun.h. The engine is C++20 without exceptions or RTTI, the module C; both
 keep their symbols hidden, and ZUN_STATIC keeps the engine's six functions out
 of the module's exports, so the module shows only its entry point.
 
 Build files go to a temporary folder (or $ZUN_PYTHON_BUILD_DIR), not into the
-source tree. ZUN_WERROR=ON turns compiler warnings into errors.
+source tree. The compiler warnings are the project's, from the list in
+cmake/ZunWarnings.cmake; ZUN_WERROR=ON turns them into errors.
 """
 
 import atexit
@@ -30,19 +31,19 @@ def read(path):
         return f.read()
 
 
-def cmake_list(text, name):
-    """The items of set(NAME item...) in a CMake file, comments dropped."""
-    text = re.sub(r"#[^\n]*", "", text)
+def cmake_list(path, name):
+    """The items of set(NAME item...) in the CMake file at path, comments dropped."""
+    text = re.sub(r"#[^\n]*", "", read(path))
     found = re.search(r"\bset\(\s*" + name + r"\s+([^)]*)\)", text)
     if not found:
-        raise RuntimeError("src/sources.cmake sets no " + name)
+        raise RuntimeError(os.path.relpath(path, ROOT) + " sets no " + name)
     return found.group(1).split()
 
 
 def engine_sources():
     """The engine's sources as absolute paths: the list is relative to src/."""
-    text = read(os.path.join(SOURCE_DIR, "sources.cmake"))
-    return [os.path.join(SOURCE_DIR, path) for path in cmake_list(text, "ZUN_ENGINE_SOURCES")]
+    paths = cmake_list(os.path.join(SOURCE_DIR, "sources.cmake"), "ZUN_ENGINE_SOURCES")
+    return [os.path.join(SOURCE_DIR, path) for path in paths]
 
 
 def module_sources():
@@ -67,11 +68,12 @@ def version():
     return ".".join(parts)
 
 
-WARNINGS = ["-Wall", "-Wextra", "-Wshadow"]
+# The warnings of every zun target, for the engine and the module alike.
+WARNINGS = cmake_list(os.path.join(ROOT, "cmake", "ZunWarnings.cmake"), "ZUN_WARNING_FLAGS")
 if os.environ.get("ZUN_WERROR", "").upper() in ("1", "ON", "TRUE", "YES"):
     WARNINGS.append("-Werror")
 CXX_FLAGS = ["-std=c++20", "-fno-exceptions", "-fno-rtti", "-fvisibility=hidden",
-             "-fvisibility-inlines-hidden", "-Wpedantic", "-Wconversion", "-Wsign-conversion"]
+             "-fvisibility-inlines-hidden"]
 C_FLAGS = ["-std=c11", "-fvisibility=hidden", "-pthread"]
 
 
@@ -103,7 +105,8 @@ def build_base():
 
 
 sources = engine_sources()
-# The public headers and the engine's internal ones; the module's own header
+# The public headers (zun_lines.h, the rule of input lines that python3 -m zun
+# follows, among them) and the engine's internal ones; the module's own header
 # lies beside its sources.
 include_dirs = [os.path.join(ROOT, "include"), os.path.join(SOURCE_DIR, "calendar")]
 base = build_base()
@@ -117,7 +120,7 @@ setup(
             "zun._zun",
             sources=module_sources() + sources,
             include_dirs=include_dirs,
-            depends=headers(include_dirs + [os.path.join(HERE, "ext")]),
+            depends=headers(include_dirs[:2] + [os.path.join(HERE, "ext")]),
             define_macros=[("ZUN_STATIC", None)],
         )
     ],

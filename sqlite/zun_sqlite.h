@@ -57,13 +57,6 @@ int date_argument(sqlite3_context *ctx, sqlite3_value *value, zdate *rec);
  * lack of memory. */
 void result_unread(sqlite3_context *ctx, enum read_outcome outcome);
 
-/* Writes the decimal digits of value at p, a '-' before a negative one;
- * yields the end. At most 11 characters. */
-char *put_int(char *p, int32_t value);
-
-/* Writes value (0 to 99) as two digits; yields the end. */
-char *put_two_digits(char *p, int32_t value);
-
 /* The result as the text from buffer to end; SQLite takes a copy. */
 void result_composed(sqlite3_context *ctx, const char *buffer, const char *end);
 
@@ -76,10 +69,6 @@ void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn);
 /* The result of zun_error: NULL for ERR_NONE (or what the outcome gives),
  * else the name of the status. */
 void result_status_name(sqlite3_context *ctx, int32_t status, enum read_outcome outcome);
-
-/* Room for any text this module composes: a date text of four 32-bit numbers
- * and three '-' is at most 4 * 11 + 3 characters; an ISO date less. */
-#define TEXT_SIZE 64
 
 /* ---- The SQL functions -------------------------------------------------- */
 

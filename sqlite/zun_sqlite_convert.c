@@ -2,16 +2,13 @@
  * The SQL functions of dates, JDNs and Gregorian dates: each one of the six
  * functions of zun.h in SQL, and zun_error of a date text.
  */
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
-#include "../tools/shared/zun_iso_date.h"
 #include "zun_gregorian.h"
 #include "zun_sqlite.h"
-
-/* ISO 8601 writes years 0 to 9999 as four digits, others with a sign. The
- * reader of ISO dates (zun_read_iso_date) is shared with zun-convert. */
-#define ISO_PLAIN_YEAR_MAX 9999
+#include "zun_text.h"
 
 void fn_jdn(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
@@ -40,23 +37,9 @@ void fn_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         sqlite3_result_null(ctx); /* before 1 March of year -4800 */
         return;
     }
-    /* ISO 8601: years 0 to 9999 as four digits, others with a sign and at
-     * least four digits. */
-    char buffer[TEXT_SIZE];
-    char *p = buffer;
-    if (year < 0 || year > ISO_PLAIN_YEAR_MAX) *p++ = year < 0 ? '-' : '+';
-    /* A Gregorian year of a 32-bit JDN is far from INT32_MIN. */
-    const int32_t magnitude = year < 0 ? -year : year;
-    if (magnitude < 1000) {
-        p = put_two_digits(put_two_digits(p, magnitude / 100), magnitude % 100);
-    } else {
-        p = put_int(p, magnitude);
-    }
-    *p++ = '-';
-    p = put_two_digits(p, month);
-    *p++ = '-';
-    p = put_two_digits(p, day);
-    result_composed(ctx, buffer, p);
+    char buffer[ZUN_ISO_DATE_SIZE];
+    const size_t length = zun_write_iso_date(buffer, year, month, day);
+    result_composed(ctx, buffer, buffer + length);
 }
 
 void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {

@@ -1,12 +1,14 @@
 /*
- * Composing the results of the SQL functions: date texts written digit by
- * digit in a local buffer, and the names of the status codes for zun_error.
+ * Composing the results of the SQL functions: date texts written by
+ * zun_text.h in a local buffer, and the names of the status codes for
+ * zun_error.
  */
+#include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "zun_format.h"
 #include "zun_sqlite.h"
+#include "zun_text.h"
 
 /* The result for an argument that gives no value: NULL, or the error of a
  * lack of memory. */
@@ -16,53 +18,6 @@ void result_unread(sqlite3_context *ctx, enum read_outcome outcome) {
     } else {
         sqlite3_result_null(ctx);
     }
-}
-
-/* The digits of 00 to 99, two by two. */
-static const char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-/* Writes the decimal digits of value at p, a '-' before a negative one;
- * yields the end. At most 11 characters. The fields of a date have at most
- * four digits but for a far cycle: those come first. */
-char *put_int(char *p, int32_t value) {
-    /* The magnitude in unsigned arithmetic, where -INT32_MIN fits. */
-    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-    if (value < 0) *p++ = '-';
-    if (magnitude < 10) {
-        *p = (char)('0' + magnitude);
-        return p + 1;
-    }
-    if (magnitude < 100) {
-        memcpy(p, DIGIT_PAIRS + 2 * magnitude, 2);
-        return p + 2;
-    }
-    int digits = 3;
-    for (uint32_t power = 1000; digits < 10 && magnitude >= power; power *= 10) ++digits;
-    char *const end = p + digits;
-    /* From the last digit back, two at a time. */
-    char *q = end;
-    while (magnitude >= 100) {
-        const uint32_t pair = magnitude % 100u;
-        magnitude /= 100u;
-        q -= 2;
-        memcpy(q, DIGIT_PAIRS + 2 * pair, 2);
-    }
-    if (magnitude >= 10) {
-        memcpy(q - 2, DIGIT_PAIRS + 2 * magnitude, 2);
-    } else {
-        q[-1] = (char)('0' + magnitude);
-    }
-    return end;
-}
-
-/* Writes value (0 to 99) as two digits; yields the end. */
-char *put_two_digits(char *p, int32_t value) {
-    p[0] = (char)('0' + value / 10);
-    p[1] = (char)('0' + value % 10);
-    return p + 2;
 }
 
 /* The result as the text from buffer to end, composed in a local buffer;
@@ -75,15 +30,9 @@ void result_composed(sqlite3_context *ctx, const char *buffer, const char *end) 
  * back: a negative cycle is written with its '-', which the reader takes as a
  * sign. */
 void result_date_text(sqlite3_context *ctx, const zdate *rec) {
-    char buffer[TEXT_SIZE];
-    char *p = put_int(buffer, rec->cycle);
-    *p++ = '-';
-    p = put_int(p, rec->year);
-    *p++ = '-';
-    p = put_int(p, rec->month);
-    *p++ = '-';
-    p = put_int(p, rec->day);
-    result_composed(ctx, buffer, p);
+    char buffer[ZUN_DATE_TEXT_SIZE];
+    const size_t length = zun_write_date_text(buffer, rec);
+    result_composed(ctx, buffer, buffer + length);
 }
 
 /* The JDN as a date text, or NULL when the text would not read back: the cycle

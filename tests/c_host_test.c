@@ -6,6 +6,7 @@
 #include "zun.h"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_text.h"
 
 static int failures = 0;
 
@@ -53,6 +54,22 @@ int main(void) {
               "5-540-1-1 is written 1 Astarte 540, Wednesday");
         check(zun_format(text, sizeof text, "%q", &rec) == -ZUN_ERR_PATTERN_DIRECTIVE,
               "%q is no directive");
+    }
+
+    {
+        char text[ZUN_DATE_TEXT_SIZE];
+        char iso[ZUN_ISO_DATE_SIZE];
+        int64_t year = 0;
+        int32_t month = 0, day = 0;
+        zdate_str_to_zdate("-5-540-1-1", &rec);
+        check(zun_write_date_text(text, &rec) == 10 && strcmp(text, "-5-540-1-1") == 0,
+              "-5-540-1-1 is written back");
+        check(zun_write_iso_date(iso, -226, 2, 1) == 11 && strcmp(iso, "-0226-02-01") == 0,
+              "1 February -226 is written -0226-02-01");
+        check(zun_read_iso_date("+10000-01-01", &year, &month, &day) == 1 && year == 10000 &&
+                  month == 1 && day == 1 &&
+                  zun_read_iso_date("2001-02-29", &year, &month, &day) == 0,
+              "+10000-01-01 is read, 2001-02-29 refused");
     }
 
     if (failures == 0) puts("c host: all checks passed");

@@ -5,11 +5,13 @@
  *
  * This is the module's entry: it readies zun.Date with the methods of each
  * file that adds to it, registers the module's functions, and lists the
- * status codes. zun_module.h says which file holds which concern.
+ * status codes and zun-convert's rule of input lines, which python3 -m zun
+ * follows. zun_module.h says which file holds which concern.
  */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include "zun_lines.h"
 #include "zun_format.h"
 #include "zun_module.h"
 
@@ -18,6 +20,16 @@ static PyObject *is_long_year(PyObject *module, PyObject *arg) {
     int32_t year;
     if (int32_arg(arg, "year", &year) < 0) return NULL;
     return PyBool_FromLong(is_long_zun_year(year));
+}
+
+/* _integer(value, what): value as an int, read as every integer argument is;
+ * for the package's own arguments (threads=). */
+static PyObject *integer(PyObject *module, PyObject *args) {
+    (void)module;
+    PyObject *value;
+    const char *what;
+    if (!PyArg_ParseTuple(args, "Os:_integer", &value, &what)) return NULL;
+    return as_index(value, what);
 }
 
 static PyObject *set_error_class(PyObject *module, PyObject *cls) {
@@ -35,6 +47,7 @@ static PyMethodDef module_methods[] = {
     {"is_long_year", is_long_year, METH_O,
      "is_long_year($module, year, /)\n--\n\nTrue when the year (1 to 1689) has 13 months; "
      "False when it has 12 or lies outside the cycle."},
+    {"_integer", integer, METH_VARARGS, NULL},
     {"_set_error_class", set_error_class, METH_O, NULL},
     {NULL, NULL, 0, NULL},
 };
@@ -81,6 +94,16 @@ static int add_codes(PyObject *module, const char *attribute, const Code *codes,
         PyTuple_SET_ITEM(list, i, item);
     }
     return add_object(module, attribute, list);
+}
+
+/* zun-convert's rule of input lines (zun_lines.h), for python3 -m zun. */
+static int add_line_rule(PyObject *module) {
+    if (PyModule_AddIntConstant(module, "_LINE_MAX_BYTES", ZUN_LINE_MAX_BYTES) < 0 ||
+        PyModule_AddIntConstant(module, "_LINE_QUOTED_BYTES", ZUN_LINE_QUOTED_BYTES) < 0 ||
+        PyModule_AddStringConstant(module, "_LINE_TOO_LONG", ZUN_LINE_TOO_LONG) < 0) {
+        return -1;
+    }
+    return add_object(module, "_BYTE_ORDER_MARK", PyBytes_FromString(ZUN_BYTE_ORDER_MARK));
 }
 
 /* Adds methods (instance or class) and attributes of another file to a type
@@ -131,6 +154,7 @@ PyMODINIT_FUNC PyInit__zun(void) {
         PyModule_AddFunctions(module, array_functions) < 0 ||
         add_codes(module, "_STATUS", status_codes, CODE_COUNT(status_codes)) < 0 ||
         add_codes(module, "_FORMAT_ERRORS", format_errors, CODE_COUNT(format_errors)) < 0 ||
+        add_line_rule(module) < 0 ||
         add_object(module, "__version__",
                    PyUnicode_FromFormat("%d.%d.%d", ZUN_VERSION_MAJOR, ZUN_VERSION_MINOR,
                                         ZUN_VERSION_PATCH)) < 0) {

@@ -2,7 +2,8 @@
  * The array functions of zun: numpy's buffers filled in one loop, without the
  * interpreter's lock and split among threads for a large array, with a status
  * recorded for each entry instead of raising. The Python side (zun/__init__.py)
- * makes the arrays and hands them over.
+ * makes the arrays and hands them over; the entries of a list or tuple are read
+ * here, one by one.
  */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -173,6 +174,56 @@ static PyObject *run_array_job(Job *job, PyObject *const *objects, int inputs, i
     Py_RETURN_NONE;
 }
 
+/* _integers_into(values, out): the entries of a list or tuple read one by one
+ * into out, a 1-D int64 buffer of their number, each as a single date reads
+ * an integer, so that one beyond 64 bits (its nearest 64-bit value) is judged
+ * as out of range alone, and a bool of any kind is none. numpy would make an
+ * object or float64 array of such a list, or take its bools for 0 and 1.
+ * Returns None, or the index of the first entry that is no integer. */
+static PyObject *integers_into(PyObject *module, PyObject *args) {
+    (void)module;
+    PyObject *values, *out;
+    if (!PyArg_ParseTuple(args, "OO:_integers_into", &values, &out)) return NULL;
+    if (!PyList_Check(values) && !PyTuple_Check(values)) {
+        return PyErr_Format(PyExc_TypeError, "expected a list or a tuple, not %.64s",
+                            Py_TYPE(values)->tp_name);
+    }
+    /* A tuple holds its entries while their __index__ runs, whatever it does
+     * to the list. */
+    PyObject *entries = PySequence_Tuple(values);
+    if (entries == NULL) return NULL;
+    Py_buffer view;
+    if (PyObject_GetBuffer(out, &view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | PyBUF_WRITABLE) < 0) {
+        Py_DECREF(entries);
+        return NULL;
+    }
+    PyObject *result = NULL;
+    const Py_ssize_t n = PyTuple_GET_SIZE(entries);
+    if (view.ndim != 1 || view.itemsize != 8 ||
+        (strcmp(view.format, "l") != 0 && strcmp(view.format, "q") != 0) || view.shape[0] != n) {
+        PyErr_SetString(PyExc_TypeError, "expected a 1-D int64 buffer of the list's length");
+    } else {
+        int64_t *into = view.buf;
+        Py_ssize_t i = 0;
+        for (; i < n; ++i) {
+            const int found = int64_value(PyTuple_GET_ITEM(entries, i), &into[i]);
+            if (found < 0 && PyErr_ExceptionMatches(PyExc_TypeError)) {
+                PyErr_Clear(); /* an __index__ that takes no such value (numpy's arrays) */
+            } else if (found < 0) {
+                break;
+            }
+            if (found != 1) {
+                result = PyLong_FromSsize_t(i);
+                break;
+            }
+        }
+        if (i == n) result = Py_NewRef(Py_None);
+    }
+    PyBuffer_Release(&view);
+    Py_DECREF(entries);
+    return result;
+}
+
 /* _from_jdn_into(jdns, rows, threads) */
 static PyObject *from_jdn_into(PyObject *module, PyObject *args) {
     (void)module;
@@ -216,6 +267,7 @@ static PyObject *add_months_into(PyObject *module, PyObject *args) {
 }
 
 PyMethodDef array_functions[] = {
+    {"_integers_into", integers_into, METH_VARARGS, NULL},
     {"_from_jdn_into", from_jdn_into, METH_VARARGS, NULL},
     {"_to_jdn_into", to_jdn_into, METH_VARARGS, NULL},
     {"_add_months_into", add_months_into, METH_VARARGS, NULL},

@@ -13,6 +13,7 @@
 
 #include "zun_gregorian.h"
 #include "zun_module.h"
+#include "zun_text.h"
 
 /* datetime's years, read from the datetime module at import. */
 static long datetime_min_year, datetime_max_year;
@@ -21,8 +22,9 @@ static long datetime_min_year, datetime_max_year;
 _Static_assert(sizeof(int) == sizeof(int32_t), "the record's fields are ints");
 
 PyObject *date_text(const zdate *rec) {
-    return PyUnicode_FromFormat("%d-%d-%d-%d", (int)rec->cycle, (int)rec->year, (int)rec->month,
-                                (int)rec->day);
+    char text[ZUN_DATE_TEXT_SIZE];
+    const size_t length = zun_write_date_text(text, rec);
+    return PyUnicode_FromStringAndSize(text, (Py_ssize_t)length);
 }
 
 PyObject *new_date(const zdate *rec) {

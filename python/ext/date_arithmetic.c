@@ -27,19 +27,14 @@ typedef enum { DAYS, MONTHS, YEARS } Unit;
 static const char *const UNIT_NAMES[][2] = {
     {"day", "days"}, {"month", "months"}, {"year", "years"}};
 
-/* The value of an int (or an object with __index__, not a bool), kept within
- * +-COUNT_LIMIT. 1 with the count, 0 when obj is no integer, -1 on error. */
+/* The value of an integer (an int or an object with __index__, not a truth
+ * value), kept within +-COUNT_LIMIT. 1 with the count, 0 when obj is no
+ * integer, -1 on error. */
 static int count_of(PyObject *obj, int64_t *count) {
-    if (PyBool_Check(obj) || !PyIndex_Check(obj)) return 0;
-    PyObject *index = PyNumber_Index(obj);
-    if (index == NULL) return -1;
-    int overflow = 0;
-    const long long value = PyLong_AsLongLongAndOverflow(index, &overflow);
-    Py_DECREF(index);
-    if (value == -1 && PyErr_Occurred()) return -1;
-    *count = overflow != 0 ? (overflow > 0 ? COUNT_LIMIT : -COUNT_LIMIT)
-                           : (value > COUNT_LIMIT ? COUNT_LIMIT
-                                                  : (value < -COUNT_LIMIT ? -COUNT_LIMIT : value));
+    int64_t value = 0;
+    const int found = int64_value(obj, &value);
+    if (found != 1) return found;
+    *count = value > COUNT_LIMIT ? COUNT_LIMIT : (value < -COUNT_LIMIT ? -COUNT_LIMIT : value);
     return 1;
 }
 

@@ -1,10 +1,12 @@
 /*
- * Python values as the engine takes them: integers read into 32 bits, a
- * status raised as zun.ZunError, and the two conversions that single dates
- * and arrays share.
+ * Python values as the engine takes them: integers read into 32 bits (or 64,
+ * for counts and the entries of a list), a bool of any kind refused as no
+ * number, a status raised as zun.ZunError, and the two conversions that
+ * single dates and arrays share.
  */
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <string.h>
 
 #include "zun_module.h"
 
@@ -25,16 +27,45 @@ PyObject *raise_zun_error(int32_t status, PyObject *detail) {
     return NULL;
 }
 
-/* The integer value of obj, for an int or an object with __index__ (a numpy
- * integer); a bool is no number of the calendar. New reference, or NULL with
- * TypeError naming `what`. */
-static PyObject *as_index(PyObject *obj, const char *what) {
+/* Python's bool is an int, and numpy's bool_ has __index__: both would pass
+ * for 0 and 1. A type is taken for a bool type by its name, without its
+ * module ("numpy.bool_", numpy 2's "numpy.bool"), its own or a base's. */
+int is_truth_value(PyObject *obj) {
+    if (PyBool_Check(obj)) return 1;
+    PyObject *mro = Py_TYPE(obj)->tp_mro;
+    if (mro == NULL || !PyTuple_Check(mro)) return 0;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(mro); ++i) {
+        const char *name = ((PyTypeObject *)PyTuple_GET_ITEM(mro, i))->tp_name;
+        const char *dot = strrchr(name, '.');
+        if (dot != NULL) name = dot + 1;
+        if (strcmp(name, "bool") == 0 || strcmp(name, "bool_") == 0) return 1;
+    }
+    return 0;
+}
+
+int is_integer(PyObject *obj) {
+    return PyLong_CheckExact(obj) || (PyIndex_Check(obj) && !is_truth_value(obj));
+}
+
+PyObject *as_index(PyObject *obj, const char *what) {
     if (PyLong_CheckExact(obj)) return Py_NewRef(obj);
-    if (PyBool_Check(obj) || !PyIndex_Check(obj)) {
+    if (!is_integer(obj)) {
         return PyErr_Format(PyExc_TypeError, "%s must be an int, not %.64s", what,
                             Py_TYPE(obj)->tp_name);
     }
     return PyNumber_Index(obj);
+}
+
+int int64_value(PyObject *obj, int64_t *out) {
+    if (!is_integer(obj)) return 0;
+    PyObject *index = PyNumber_Index(obj);
+    if (index == NULL) return -1;
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(index, &overflow);
+    Py_DECREF(index);
+    if (value == -1 && PyErr_Occurred()) return -1;
+    *out = overflow > 0 ? INT64_MAX : (overflow < 0 ? INT64_MIN : (int64_t)value);
+    return 1;
 }
 
 int int32_arg(PyObject *obj, const char *what, int32_t *out) {

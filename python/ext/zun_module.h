@@ -2,7 +2,8 @@
  * The pieces of zun._zun that its files share. The module is cut by concern:
  *
  *   _zun.c             the entry: registers the others, the status codes, the version
- *   values.c           Python integers read into 32 bits, ZunError, a date of a JDN or fields
+ *   values.c           Python integers read into 32 or 64 bits (no bool of any kind),
+ *                      ZunError, a date of a JDN or fields
  *   date.c             the type zun.Date: construction, datetime, order, hash, repr
  *   date_text.c        Date.parse and Date.format
  *   date_arithmetic.c  days, months and years added, replace, weekdays, the ends of
@@ -36,10 +37,29 @@ extern PyObject *zun_error_class;
  * or NULL with an error set. Returns NULL. */
 PyObject *raise_zun_error(int32_t status, PyObject *detail);
 
-/* Reads obj (an int or an object with __index__, not a bool) as a signed
- * 32-bit integer. Returns 0, or -1 with TypeError or OverflowError naming
- * `what`: a wider value is never cut to 32 bits. */
+/* Whether obj is a truth value, which is no number of the calendar: a bool,
+ * or an object whose type (or a base of it) is a bool type of another
+ * library, such as numpy.bool_, which has __index__. */
+int is_truth_value(PyObject *obj);
+
+/* Whether obj is taken as an integer: an int or an object with __index__
+ * (numpy's integers), not a truth value. */
+int is_integer(PyObject *obj);
+
+/* The integer value of obj as an int: a new reference, or NULL with
+ * TypeError naming `what` when obj is no integer. */
+PyObject *as_index(PyObject *obj, const char *what);
+
+/* Reads obj (an int or an object with __index__, not a truth value) as a
+ * signed 32-bit integer. Returns 0, or -1 with TypeError or OverflowError
+ * naming `what`: a wider value is never cut to 32 bits. */
 int int32_arg(PyObject *obj, const char *what, int32_t *out);
+
+/* Reads an integer (as is_integer tells), beyond 64 bits as the nearest
+ * 64-bit value: every such value lies beyond the calendar's reach alike.
+ * Returns 1 with the value, 0 when obj is no integer (nothing raised), or -1
+ * with an error that its __index__ raised. */
+int int64_value(PyObject *obj, int64_t *out);
 
 /* The nearest 32-bit value. */
 int32_t saturate(int64_t value);
@@ -109,7 +129,7 @@ int32_t unmoved_status(const zdate *from, const zdate *to, int years, zdate *unm
 
 /* --- arrays.c -------------------------------------------------------------- */
 
-/* _from_jdn_into, _to_jdn_into and _add_months_into. */
+/* _integers_into, _from_jdn_into, _to_jdn_into and _add_months_into. */
 extern PyMethodDef array_functions[];
 
 #endif

@@ -1,10 +1,10 @@
 """Shared pieces of the package's tests, which run against the installed zun.
 
 The shared tables of expected values lie in the project at
-tests/fixture/dates.tsv, tests/fixture/formats.tsv and
-tests/fixture/arithmetic.tsv (ZUN_FIXTURE, ZUN_FORMATS and ZUN_ARITHMETIC may
-name other copies), read by the project's reader of them,
-tests/fixture/zun_fixture.py.
+tests/fixture/dates.tsv, tests/fixture/formats.tsv,
+tests/fixture/arithmetic.tsv and tests/fixture/lines.tsv (ZUN_FIXTURE,
+ZUN_FORMATS, ZUN_ARITHMETIC and ZUN_LINES may name other copies), read by the
+project's reader of them, tests/fixture/zun_fixture.py.
 """
 
 from __future__ import annotations
@@ -25,10 +25,20 @@ FIXTURE = os.environ.get("ZUN_FIXTURE", os.path.join(PROJECT, "tests", "fixture"
 FORMATS = os.environ.get("ZUN_FORMATS", os.path.join(PROJECT, "tests", "fixture", "formats.tsv"))
 ARITHMETIC = os.environ.get("ZUN_ARITHMETIC",
                             os.path.join(PROJECT, "tests", "fixture", "arithmetic.tsv"))
+LINES = os.environ.get("ZUN_LINES", os.path.join(PROJECT, "tests", "fixture", "lines.tsv"))
 sys.path.insert(0, os.path.join(PROJECT, "tests", "fixture"))
 import zun_fixture  # type: ignore[import]  # noqa: E402  found on the path just set
 
 gregorian_date = zun_fixture.gregorian_date
+
+
+def _one(self: object) -> int:
+    return 1
+
+
+# A value of a bool type of another library, with __index__ as numpy's bool_
+# has: no number, though it gives one.
+OTHER_BOOL: Any = type("bool", (), {"__index__": _one})()
 
 
 def fixture_rows(kind: str) -> list[dict[str, Any]]:
@@ -50,6 +60,14 @@ def arithmetic_rows() -> list[dict[str, Any]]:
     rows: list[dict[str, Any]] = zun_fixture.arithmetic_rows(ARITHMETIC)
     assert rows, f"no rows in {ARITHMETIC}"
     return rows
+
+
+def line_cases() -> list[dict[str, Any]]:
+    """The cases of the table of standard input cut into lines, which
+    zun-convert's suite runs too."""
+    cases: list[dict[str, Any]] = zun_fixture.line_cases(LINES)
+    assert cases, f"no rows in {LINES}"
+    return cases
 
 
 def fields(row: dict[str, Any]) -> tuple[int, int, int, int]:

@@ -12,8 +12,9 @@ import sys
 import tracemalloc
 from typing import Any, Callable
 
+import numpy as np
 import pytest
-from conftest import arithmetic_rows, fields, refused, to_fields
+from conftest import OTHER_BOOL, arithmetic_rows, fields, refused, to_fields
 
 import zun
 
@@ -219,6 +220,24 @@ def test_ends_of_months_and_years() -> None:
             assert (last_of_year + 1).day_of_year == 1
         assert last_of_year.day_of_year == (last_of_year - first_of_year).days + 1
         assert last_of_year.day_of_year in range(354, 386)
+
+
+@pytest.mark.parametrize("value", [True, np.True_, np.False_, OTHER_BOOL],
+                         ids=["bool", "numpy.True_", "numpy.False_", "another bool type"])
+def test_a_count_is_no_bool(value: Any) -> None:
+    # A bool of any kind is no count, nor a field, though numpy's has __index__.
+    counts: list[Callable[[Any], zun.Date]] = [D.add_days, D.add_months, D.add_years]
+    for count in counts:
+        with pytest.raises(TypeError, match="n must be an int, not"):
+            count(value)
+    with pytest.raises(TypeError, match="day must be an int, not"):
+        D.replace(day=value)
+    ops: list[Callable[[], object]] = [lambda: D + value, lambda: value + D, lambda: D - value]
+    for op in ops:
+        with pytest.raises(TypeError, match="unsupported operand"):
+            op()
+    one: Any = np.int32(1)
+    assert D + np.int64(1) == one + D == D.add_days(np.uint8(1)) == D - np.int8(-1)
 
 
 def test_arithmetic_type_errors() -> None:

@@ -57,6 +57,57 @@ def test_from_jdn_array_beyond_32_bits() -> None:
     assert zun.from_jdn_array([2451934]).tolist() == [(5, 540, 1, 1, 0)]  # a list reads as int64
 
 
+def test_lists_of_ints_beyond_64_bits() -> None:
+    # Each entry of a list is judged alone: an int beyond 64 bits is one entry
+    # out of range, as in a uint64 array, not a TypeError for the whole call.
+    beyond = (0, 0, 0, 0, zun.ERR_CYCLE_RANGE)
+    assert zun.from_jdn_array([2**64, 2451934]).tolist() == [beyond, (5, 540, 1, 1, 0)]
+    assert zun.from_jdn_array([2**63, -1]).tolist() == [beyond, single(-1)]
+    mixed: Any = (-(2**100), np.uint64(2**64 - 1), np.int8(0))
+    assert zun.from_jdn_array(mixed).tolist() == [beyond, beyond, single(0)]
+    jdn, status = zun.to_jdn_array([5, 2**70], [540, 540], [1, 1], [2**70, 1])
+    assert jdn.tolist() == [0, 0] and status.tolist() == [zun.ERR_DAY_RANGE, zun.ERR_CYCLE_RANGE]
+    wide_counts: list[Any] = [2**70, [2**70, -(2**70)]]
+    for counts in wide_counts:
+        jdn, status = zun.add_months_array([2451934, 2451934], counts)
+        assert jdn.tolist() == [0, 0] and status.tolist() == [zun.ERR_CYCLE_RANGE] * 2
+    assert zun.add_months_array((2451934,), np.int16(12))[0].tolist() == [2452289]
+
+
+@pytest.mark.parametrize("bad", [True, np.True_, np.False_, 1.5, "1", None],
+                         ids=["bool", "numpy.True_", "numpy.False_", "float", "str", "None"])
+def test_lists_hold_integers(bad: Any) -> None:
+    # numpy would read [True, 1] as [1, 1]: a bool of any kind is no integer.
+    name = type(bad).__name__
+    with pytest.raises(TypeError, match=f"jdns must hold integers, not {name}"):
+        zun.from_jdn_array([2451934, bad])
+    with pytest.raises(TypeError, match=f"day must hold integers, not {name}"):
+        zun.to_jdn_array([5], [540], [1], (bad,))
+    with pytest.raises(TypeError, match=f"n must hold integers, not {name}"):
+        zun.add_months_array([2451934], bad)
+    with pytest.raises(TypeError, match=f"n must hold integers, not {name}"):
+        zun.add_months_array([2451934, 0], [1, bad])
+
+
+def test_threads_of_any_integer_type() -> None:
+    jdns = spread(200_000)
+    rows = zun.from_jdn_array(jdns)
+    integer_types: list[Any] = [np.int64(4), np.int32(1), np.uint8(3)]
+    for threads in integer_types:
+        assert np.array_equal(zun.from_jdn_array(jdns, threads=threads), rows)
+    assert zun.to_jdn_array([5], [540], [1], [1], threads=np.int64(2))[0].tolist() == [2451934]
+    assert zun.add_months_array([2451934], 12, threads=np.int16(2))[0].tolist() == [2452289]
+    assert zun.from_jdn_array([2451934], threads=2**80).tolist() == [(5, 540, 1, 1, 0)]
+    with pytest.raises(TypeError, match="threads must be an int"):
+        zun.from_jdn_array([0], threads=1.0)  # type: ignore[arg-type]
+    bad_threads: list[Any] = [True, np.True_, "4"]
+    for bad in bad_threads:
+        with pytest.raises(TypeError, match="threads must be an int"):
+            zun.from_jdn_array([0], threads=bad)
+    with pytest.raises(ValueError, match="threads must be at least 1, not 0"):
+        zun.from_jdn_array([0], threads=np.int64(0))
+
+
 def test_to_jdn_array_equals_single_calls() -> None:
     rng = np.random.default_rng(5)
     n = 300_000

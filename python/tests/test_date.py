@@ -9,7 +9,7 @@ from typing import Any, Callable
 
 import numpy as np
 import pytest
-from conftest import refused
+from conftest import OTHER_BOOL, refused
 
 import zun
 
@@ -110,7 +110,8 @@ INTEGER_TAKERS: list[tuple[str, Callable[[Any], Any]]] = [
     ("jdn", lambda v: zun.Date.from_jdn(v)),
     ("year", lambda v: zun.is_long_year(v)),
 ]
-BAD_TYPES = [True, False, 1.0, 540.7, "1", b"1", None, [1], 1j]
+# numpy's bools have __index__, and are no number either; nor is another bool type.
+BAD_TYPES = [True, False, np.True_, np.False_, OTHER_BOOL, 1.0, 540.7, "1", b"1", None, [1], 1j]
 WIDE = [2**31, -(2**31) - 1, 2**32 + 1, 2**63, -(2**64)]
 
 

@@ -6,7 +6,13 @@ import os
 import subprocess
 import sys
 
-from conftest import PROJECT
+from collections.abc import Callable, Iterator
+from typing import Any
+
+import pytest
+from conftest import PROJECT, line_cases
+
+from zun.__main__ import convert, read_lines
 
 TOOL_TESTS = os.path.join(PROJECT, "tools", "zun-convert", "tests")
 HEADER = b"input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage"
@@ -55,6 +61,50 @@ def test_standard_input_as_zun_convert_reads_it() -> None:
             assert line.split(b"\t")[:6] == tool.split(b"\t")[:6]
         else:
             assert line == tool
+
+
+def shown_rows(lines: list[bytes]) -> list[tuple[bytes, str, str]]:
+    """The input, date and status columns of rows, as lines.tsv gives them."""
+    columns = [line.split(b"\t") for line in lines]
+    assert all(len(c) == 7 for c in columns)
+    return [(c[0], c[1].decode(), c[5].decode()) for c in columns]
+
+
+@pytest.mark.parametrize("case", line_cases(), ids=lambda case: f"line {case['line']}")
+def test_standard_input_cut_as_zun_convert_cuts_it(case: dict[str, Any]) -> None:
+    # The shared table of line ends, byte-order marks and lines too long,
+    # which zun-convert's suite runs too: the same rows from the same bytes.
+    status, lines = run([], case["input"])
+    assert lines[0] == HEADER
+    assert shown_rows(lines[1:]) == case["rows"]
+    assert status == (0 if all(row[2] == "ERR_NONE" for row in case["rows"]) else 1)
+
+
+def reads_of(data: bytes, size: int) -> Callable[[int], bytes]:
+    """read(n) of data that gives at most `size` bytes at a time."""
+    pieces: Iterator[bytes] = (data[i:i + size] for i in range(0, len(data), size))
+    return lambda n: next(pieces, b"")
+
+
+def test_lines_cut_by_any_reads() -> None:
+    # Reads that end anywhere: inside a CR LF, a byte-order mark, a line too long.
+    for case in line_cases():
+        if len(case["input"]) > 20_000:
+            continue
+        for size in (1, 2, 3, 7, 4097):
+            rows = [convert(text, length)[0].encode() for text, length in
+                    read_lines(reads_of(case["input"], size))]
+            assert shown_rows(rows) == case["rows"], (case["line"], size)
+
+
+def test_a_text_too_long() -> None:
+    # An argument is held to the line's limit too, with zun-convert's status and message.
+    message = b"LINE_TOO_LONG\tthe input holds 4097 bytes, more than 4096; only its start is shown"
+    too_long = b" " * 4090 + b"540-1-1"
+    assert run([too_long, b"540-1-2"]) == (1, [
+        HEADER, b" " * 64 + b"\t\t\t\t\t" + message,
+        b"540-1-2\t5-540-1-2\t196495\t2451935\t2001-01-25\tERR_NONE\t"])
+    assert run([], too_long + b"\n")[1][1] == b" " * 64 + b"\t\t\t\t\t" + message
 
 
 def test_help_and_version() -> None:

@@ -33,7 +33,8 @@ library's own, compiled into the module ``zun._zun``.
 from __future__ import annotations
 
 import os
-from typing import TYPE_CHECKING, Any
+import sys
+from typing import TYPE_CHECKING, Any, SupportsIndex
 
 from . import _zun
 from ._zun import *  # noqa: F401,F403  the ERR_ codes
@@ -84,7 +85,18 @@ def _numpy(function: str) -> Any:
 
 
 def _integers(np: Any, values: Any, what: str) -> Any:
-    """values as a 1-D contiguous array of native int32 or int64."""
+    """values as a 1-D contiguous array of native int32 or int64. A list or a
+    tuple is read entry by entry as every integer argument is, so that a value
+    beyond 64 bits is only one entry out of range (numpy would make an object
+    or float64 array of the list) and a bool of any kind is refused."""
+    if isinstance(values, (list, tuple)):
+        read: Any = np.empty(len(values), np.int64)
+        bad = _zun._integers_into(values, read)
+        if bad is None:
+            return read
+        if np.ndim(values) != 1:  # a list of lists
+            raise ValueError(f"{what} must be a 1-D array, not {np.ndim(values)}-D")
+        raise TypeError(f"{what} must hold integers, not {type(values[bad]).__name__}")
     array = np.asarray(values)
     if array.ndim != 1:
         raise ValueError(f"{what} must be a 1-D array, not {array.ndim}-D")
@@ -100,22 +112,22 @@ def _integers(np: Any, values: Any, what: str) -> Any:
     return np.ascontiguousarray(array, dtype=np.int64)
 
 
-def _threads(threads: int | None) -> int:
+def _threads(threads: SupportsIndex | None) -> int:
     """How many threads an array conversion may use: by default, one for each
-    processor that this process may run on."""
+    processor that this process may run on. Any integer type, as for every
+    integer argument, and no bool."""
     if threads is None:
         if hasattr(os, "sched_getaffinity"):
             return len(os.sched_getaffinity(0))
         return os.cpu_count() or 1
-    if isinstance(threads, bool) or not isinstance(threads, int):
-        raise TypeError(f"threads must be an int, not {type(threads).__name__}")
-    if threads < 1:
-        raise ValueError(f"threads must be at least 1, not {threads}")
-    return threads
+    count = _zun._integer(threads, "threads")
+    if count < 1:
+        raise ValueError(f"threads must be at least 1, not {count}")
+    return min(count, sys.maxsize)
 
 
 def from_jdn_array(
-    jdns: numpy.typing.ArrayLike, *, threads: int | None = None
+    jdns: numpy.typing.ArrayLike, *, threads: SupportsIndex | None = None
 ) -> numpy.typing.NDArray[numpy.void]:
     """The dates of a 1-D array of JDNs, as a structured array.
 
@@ -141,7 +153,7 @@ def to_jdn_array(
     month: numpy.typing.ArrayLike,
     day: numpy.typing.ArrayLike,
     *,
-    threads: int | None = None,
+    threads: SupportsIndex | None = None,
 ) -> tuple[numpy.typing.NDArray[numpy.int32], numpy.typing.NDArray[numpy.int32]]:
     """The JDNs of dates given as four 1-D integer arrays of one length.
 
@@ -168,7 +180,7 @@ def add_months_array(
     n: numpy.typing.ArrayLike,
     *,
     clamp: bool = True,
-    threads: int | None = None,
+    threads: SupportsIndex | None = None,
 ) -> tuple[numpy.typing.NDArray[numpy.int32], numpy.typing.NDArray[numpy.int32]]:
     """The days ``n`` months after those of a 1-D array of JDNs, as ``Date.add_months``.
 
@@ -181,10 +193,11 @@ def add_months_array(
     """
     np = _numpy("add_months_array")
     values = _integers(np, jdns, "jdns")
-    counts = np.asarray(n)
-    if counts.ndim == 0:
-        counts = np.broadcast_to(counts, values.shape)
-    counts = _integers(np, counts, "n")
+    if not isinstance(n, (list, tuple)) and np.ndim(n) == 0:
+        # One count for every JDN, read as an entry of a list is.
+        counts = np.full(len(values), _integers(np, [n], "n")[0], np.int64)
+    else:
+        counts = _integers(np, n, "n")
     if len(counts) != len(values):
         raise ValueError(f"n must be one count or one for each of the {len(values)} JDNs, "
                          f"not {len(counts)}")

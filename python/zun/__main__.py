@@ -5,9 +5,13 @@ One tab-separated line for each text after a header line: the text, the date
 Gregorian date in ISO 8601 form (astronomical years), ERR_NONE and an empty
 message. A refused text gets the same seven columns, the date ones empty,
 with its STATUS and a message; the others go on. With no TEXT, one text is
-read from each line of standard input. Each text goes to the engine as the
-bytes it was given, also when they are not UTF-8, up to a NUL byte if it holds
-one; bytes that are not printable ASCII are shown as \\t, \\n, \\r, \\\\ or \\xNN.
+read from each line of standard input, as zun-convert reads it: a line ends
+with a line feed, a carriage return or both, and a UTF-8 byte-order mark at
+the start is skipped; a text longer than zun-convert's longest line is
+refused as LINE_TOO_LONG, as there, showing its start. Each text goes to the
+engine as the bytes it was given, also when they are not UTF-8, up to a NUL
+byte if it holds one; bytes that are not printable ASCII are shown as \\t,
+\\n, \\r, \\\\ or \\xNN.
 Before a "--", -h or --help prints this and --version the version; every
 other argument is a text. Exit status: 0 when every text converted, 1 when any
 was refused, 2 when the output could not be written.
@@ -16,10 +20,11 @@ was refused, 2 when the output could not be written.
 from __future__ import annotations
 
 import os
+import re
 import sys
-from collections.abc import Iterable, Iterator
+from collections.abc import Callable, Iterable, Iterator
 
-from . import Date, ZunError, _STATUS, __version__
+from . import Date, ZunError, _STATUS, __version__, _zun
 
 HEADER = "input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage"
 _ESCAPES = {ord("\\"): "\\\\", ord("\t"): "\\t", ord("\n"): "\\n", ord("\r"): "\\r"}
@@ -31,29 +36,80 @@ def visible(text: bytes) -> str:
                    for b in text)
 
 
-def iso_date(year: int, month: int, day: int) -> str:
-    """ISO 8601: years 0 to 9999 with four digits, others with a sign and at least four."""
-    sign = "-" if year < 0 else ("+" if year > 9999 else "")
-    return f"{sign}{abs(year):04d}-{month:02d}-{day:02d}"
+def quoted_start(text: bytes) -> bytes:
+    """What is shown of a text too long: at most its first bytes, not cutting
+    a UTF-8 sequence in two."""
+    end = min(len(text), _zun._LINE_QUOTED_BYTES)
+    if end < len(text):
+        # Back over continuation bytes (10xxxxxx) to the start of their sequence.
+        for _ in range(3):
+            if end == 0 or text[end] & 0xC0 != 0x80:
+                break
+            end -= 1
+    return text[:end]
 
 
-def convert(text: bytes) -> tuple[str, bool]:
+def convert(text: bytes, size: int | None = None) -> tuple[str, bool]:
     """The output line of one date text, and whether it converted. As for
-    every host of the library, a NUL byte ends the text that is read."""
+    every host of the library, a NUL byte ends the text that is read. size is
+    the bytes of a line of which text holds only the start, when it is too long."""
+    size = len(text) if size is None else size
+    if size > _zun._LINE_MAX_BYTES:
+        return (f"{visible(quoted_start(text))}\t\t\t\t\t{_zun._LINE_TOO_LONG}\tthe input holds "
+                f"{size} bytes, more than {_zun._LINE_MAX_BYTES}; only its start is shown", False)
     try:
         date = Date.parse(text.split(b"\0", 1)[0])
-        gregorian = iso_date(*date.to_gregorian())
+        gregorian = date.format("%i")  # ISO 8601, as the library's one writer gives it
     except ZunError as e:
         return f"{visible(text)}\t\t\t\t\t{e.code}\t{_STATUS[e.status][1]}", False
     return (f"{visible(text)}\t{date}\t{date.day_of_cycle}\t{date.jdn}\t{gregorian}"
             f"\t{_STATUS[0][0]}\t", True)
 
 
-def standard_input() -> Iterator[bytes]:
-    # As zun-convert reads its lines: the line feed and a carriage return
-    # before it are dropped.
-    for line in sys.stdin.buffer:
-        yield line.removesuffix(b"\n").removesuffix(b"\r")
+# What one read of standard input asks for.
+READ_BYTES = 1 << 16
+LINE_END = re.compile(b"\r\n?|\n")
+
+
+def read_lines(read: Callable[[int], bytes]) -> Iterator[tuple[bytes, int]]:
+    """The lines of an input, cut as zun-convert cuts its own (the rule of
+    zun_lines.h, whose values the module holds): each line
+    without its end, and the bytes it holds. A line ends with a LF, a CR or a
+    CR LF, also one that two reads cut in two; a UTF-8 byte-order mark at the
+    start is skipped. Of a line too long only its start is held. read(n)
+    gives at most n bytes, and b"" at the end."""
+    limit = _zun._LINE_MAX_BYTES + 1  # enough to tell a line too long and show its start
+    mark = _zun._BYTE_ORDER_MARK
+    data = read(READ_BYTES)
+    while data and len(data) < len(mark) and mark.startswith(data):
+        more = read(READ_BYTES)
+        if not more:
+            break
+        data += more
+    data = data.removeprefix(mark) or read(READ_BYTES)
+    held, size = b"", 0  # the line so far (its start when too long), and its bytes
+    after_cr = False  # the last read ended with a CR: a LF first ends no line
+    while data:
+        start = 1 if after_cr and data.startswith(b"\n") else 0
+        for end in LINE_END.finditer(data, start):
+            piece = data[start:end.start()]
+            yield held + piece[:limit - len(held)], size + len(piece)
+            held, size = b"", 0
+            start = end.end()
+        after_cr = data.endswith(b"\r")
+        if len(held) < limit:
+            held += data[start:start + limit - len(held)]
+        size += len(data) - start
+        data = read(READ_BYTES)
+    if size > 0:
+        yield held, size
+
+
+def standard_input() -> Iterator[tuple[bytes, int]]:
+    # read1: the lines that have come in so far, not a wait for a whole block.
+    stream = sys.stdin.buffer
+    read: Callable[[int], bytes] = getattr(stream, "read1", stream.read)
+    return read_lines(read)
 
 
 def main(args: list[str] | None = None) -> int:
@@ -69,12 +125,13 @@ def main(args: list[str] | None = None) -> int:
         return 0
     del args[end:end + 1]
     # os.fsencode gives back the bytes of an argument that was not UTF-8.
-    texts: Iterable[bytes] = [os.fsencode(arg) for arg in args] if args else standard_input()
+    texts: Iterable[tuple[bytes, int]] = ([(text, len(text)) for text in map(os.fsencode, args)]
+                                          if args else standard_input())
     converted = True
     try:
         print(HEADER)
-        for text in texts:
-            line, ok = convert(text)
+        for text, size in texts:
+            line, ok = convert(text, size)
             print(line)
             converted = converted and ok
         sys.stdout.flush()

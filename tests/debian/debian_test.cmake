@@ -21,7 +21,7 @@ set(runtime libzun${ABI})
 set(pkg_${runtime} ${libdir}/libzun.so.${ABI} ${libdir}/libzun.so.${VERSION})
 set(dep_${runtime} "^libc6 ")
 set(pkg_libzun-dev usr/include/zun.h usr/include/zun.hpp usr/include/zun_gregorian.h usr/include/zun_format.h
-    ${libdir}/libzun.so ${libdir}/pkgconfig/zun.pc ${libdir}/cmake/zun/zunConfig.cmake)
+    usr/include/zun_text.h usr/include/zun_lines.h ${libdir}/libzun.so ${libdir}/pkgconfig/zun.pc ${libdir}/cmake/zun/zunConfig.cmake)
 set(dep_libzun-dev "^${runtime} \\(= ${VERSION}\\)$")
 set(names ${runtime} libzun-dev)
 if(TOOLS)

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "../shared/zun_iso_date.h"
 #include "describe.hpp"
 #include "json_text.hpp"
 #include "month.hpp"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_text.h"
 
 namespace zun_convert {
 namespace {

@@ -22,7 +22,7 @@ namespace zun_convert {
 // input longer than MAX_LINE_BYTES.
 constexpr std::string_view NOT_A_JDN = "NOT_A_JDN";
 constexpr std::string_view NOT_A_GREGORIAN_DATE = "NOT_A_GREGORIAN_DATE";
-constexpr std::string_view LINE_TOO_LONG = "LINE_TOO_LONG";
+constexpr std::string_view LINE_TOO_LONG = ZUN_LINE_TOO_LONG;
 
 // The columns of the tab-separated output, on its first line.
 constexpr std::string_view TSV_HEADER =

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "zun_text.h"
+
 namespace zun_convert {
 namespace {
 
@@ -87,29 +89,16 @@ void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text) {
     }
 }
 
+// Both texts are written by zun_text.h into a buffer of their own (the writer
+// ends them with a NUL, beyond the room that a caller reserved) and copied.
 void put_date_text(Cursor &out, const zdate &rec) {
-    out << rec.cycle << '-' << rec.year << '-' << rec.month << '-' << rec.day;
+    char text[ZUN_DATE_TEXT_SIZE];
+    out << std::string_view(text, zun_write_date_text(text, &rec));
 }
 
 void put_iso_date(Cursor &out, std::int32_t year, std::int32_t month, std::int32_t day) {
-    // ISO 8601 writes years 0 to 9999 with four digits, earlier years with a
-    // '-' and at least four digits, later ones with a '+'.
-    if (year < 0) {
-        out << '-';
-    } else if (year > 9999) {
-        out << '+';
-    }
-    // The magnitude of a 32-bit year fits in 32 bits but for INT32_MIN,
-    // which no Gregorian date of a JDN reaches.
-    const std::int32_t magnitude = year < 0 ? -year : year;
-    if (magnitude < 1000) {
-        out.two_digits(magnitude / 100).two_digits(magnitude % 100);
-    } else {
-        out << magnitude;
-    }
-    out << '-';
-    out.two_digits(month) << '-';
-    out.two_digits(day);
+    char text[ZUN_ISO_DATE_SIZE];
+    out << std::string_view(text, zun_write_iso_date(text, year, month, day));
 }
 
 void put_visible_text(Cursor &out, std::string_view text) {

@@ -30,12 +30,12 @@ void put_status_name(Cursor &out, std::int32_t code);
 void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text);
 
 // The date of rec as a date text that the library reads back: "5-540-1-1",
-// or "-5-540-1-1" for a negative cycle.
+// or "-5-540-1-1" for a negative cycle (zun_write_date_text of zun_text.h).
 void put_date_text(Cursor &out, const zdate &rec);
 
 // An ISO 8601 calendar date with astronomical years: "2001-01-24",
 // "0000-01-01", "-0226-02-01", and a sign for years beyond four digits
-// ("+1465002-10-17").
+// ("+1465002-10-17") (zun_write_iso_date of zun_text.h).
 void put_iso_date(Cursor &out, std::int32_t year, std::int32_t month, std::int32_t day);
 
 // The most that put_visible_text writes for a text of `bytes` bytes.

@@ -9,10 +9,7 @@
 namespace zun_convert {
 namespace {
 
-bool is_line_end(char c) {
-    // One comparison for most bytes: both line ends are below 14.
-    return static_cast<unsigned char>(c) <= '\r' && (c == '\n' || c == '\r');
-}
+bool is_line_end(char c) { return zun_is_line_end(c) != 0; }
 
 // The first line end from p to end, or null.
 char *find_line_end(char *p, char *end) {
@@ -26,7 +23,7 @@ std::ptrdiff_t read_descriptor(void *context, char *into, std::size_t room) {
     return ::read(*static_cast<int *>(context), into, room);
 }
 
-constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr char BYTE_ORDER_MARK[] = ZUN_BYTE_ORDER_MARK;
 constexpr std::size_t MARK_BYTES = sizeof BYTE_ORDER_MARK - 1;
 
 }  // namespace
@@ -97,7 +94,7 @@ bool BlockReader::next(Block &block) {
                 drop_line_feed_ = *p == '\r' && rest_.empty();
                 if (rest_.size() > MAX_LINE_BYTES) {
                     skipping_ = rest_.size();
-                    rest_.resize(QUOTED_LINE_BYTES);
+                    rest_.resize(KEPT_LINE_BYTES);
                 }
                 return true;
             }
@@ -105,7 +102,7 @@ bool BlockReader::next(Block &block) {
         // All of b is the start of one line.
         if (b.size() > MAX_LINE_BYTES) {
             skipping_ = b.size();
-            b.resize(QUOTED_LINE_BYTES);
+            b.resize(KEPT_LINE_BYTES);
         }
     }
     // The end: a last line without a line end, unless the input failed.

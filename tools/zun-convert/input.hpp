@@ -1,9 +1,9 @@
 // The input in blocks of whole lines, and the lines of a block in place: no
-// copy and no allocation for a line. Lines end with a line feed, a carriage
-// return or both (CR LF); a UTF-8 byte-order mark at the start of the input
-// is skipped. Memory is bounded whatever the input: a line longer than
-// MAX_LINE_BYTES that runs past what one read brings in is not held, only its
-// start and its length.
+// copy and no allocation for a line. The lines are cut by the rule of
+// zun_lines.h: they end with a line feed, a carriage return or both (CR LF),
+// and a UTF-8 byte-order mark at the start of the input is skipped. Memory is
+// bounded whatever the input: a line longer than MAX_LINE_BYTES that runs
+// past what one read brings in is not held, only its start and its length.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "zun_lines.h"
+
 namespace zun_convert {
 
 // The longest input that is read and converted; a longer one is refused.
-constexpr std::size_t MAX_LINE_BYTES = 4096;
-// What is kept and shown of a longer input: its first bytes.
-constexpr std::size_t QUOTED_LINE_BYTES = 64;
+constexpr std::size_t MAX_LINE_BYTES = ZUN_LINE_MAX_BYTES;
+// What is shown of a longer input: at most its first bytes.
+constexpr std::size_t QUOTED_LINE_BYTES = ZUN_LINE_QUOTED_BYTES;
+// What is kept of it: one byte more, which tells whether the last byte shown
+// would cut a UTF-8 sequence in two.
+constexpr std::size_t KEPT_LINE_BYTES = QUOTED_LINE_BYTES + 1;
 
 // Where the bytes of the input come from: at most `room` bytes into `into`;
 // their count, 0 at the end of the input, or -1 with errno set when it cannot
@@ -27,7 +32,7 @@ using ReadBytes = std::ptrdiff_t (*)(void *context, char *into, std::size_t room
 struct Block {
     std::vector<char> bytes;
     // Not 0: the first line was longer than MAX_LINE_BYTES and held this many
-    // bytes, of which only the first QUOTED_LINE_BYTES are in `bytes`.
+    // bytes, of which only the first KEPT_LINE_BYTES are in `bytes`.
     std::uint64_t first_line_bytes = 0;
 };
 

@@ -27,6 +27,7 @@
 #include "describe.hpp"
 #include "duration.hpp"
 #include "input.hpp"
+#include "zun_lines.h"
 #include "output.hpp"
 #include "zun.h"
 #include "zun_format.h"
@@ -50,10 +51,14 @@ unsigned conversion_threads(const Options &options, bool line_buffered) {
 constexpr std::size_t QUOTED_PATTERN_BYTES = 64;
 
 // Why a pattern cannot serve --format, or nothing when it can: the fault that
-// zun_format_check finds, or a line feed, which would give an input two lines.
+// zun_format_check finds, or a line end (a line feed or a carriage return),
+// which would give an input two lines when they are read back.
 std::string pattern_fault(const std::string &pattern) {
     const int check = zun_format_check(pattern.c_str());
-    if (check == 0 && pattern.find('\n') == std::string::npos) return {};
+    if (check == 0 &&
+        std::none_of(pattern.begin(), pattern.end(), [](char c) { return zun_is_line_end(c); })) {
+        return {};
+    }
     const std::string_view quoted = std::string_view(pattern).substr(0, QUOTED_PATTERN_BYTES);
     std::string fault = "invalid pattern \"" +
                         words<visible_text_room(QUOTED_PATTERN_BYTES)>(
@@ -62,93 +67,23 @@ std::string pattern_fault(const std::string &pattern) {
     if (check < 0) {
         return fault + zun_format_error_name(-check) + ", " + zun_format_error_message(-check);
     }
-    return fault + "a line feed would split the line of an input";
+    return fault + "a line end (line feed or carriage return) would split the line of an input";
 }
 
-// The text after the options of --help; the status names in it come from zun.h.
-std::string footer() {
-    return R"(Inputs:
+// The text after the options of --help: the forms of an input, and where the
+// rest is told (the manual page, and docs/zun-convert.md in the source tree).
+constexpr const char *FOOTER = R"(Inputs:
   Each INPUT is a zun date text: year-month-day in cycle 5 (540-1-1),
-  cycle-year-month-day (5-540-1-1) or a negative cycle (-5-540-1-1); the
-  library decides by the count of '-' in the text. With --jdn each INPUT is
-  a Julian Day Number instead: an integer from -2147483648 to 2147483647,
-  optional sign, decimal digits only; anything else is refused as )" +
-           std::string(NOT_A_JDN) + R"(.
-  With --gregorian each INPUT is a proleptic Gregorian date in ISO 8601 form
-  with astronomical years: YYYY-MM-DD (2001-01-24, 0000-01-01), or a '+' or
-  '-' and at least four digits of the year (-4713-11-24, +10000-01-01), and
-  nothing before or after. A text of another form, or a day that the
-  calendar lacks (2001-02-29), is refused as )" +
-           std::string(NOT_A_GREGORIAN_DATE) + R"(; a day before 1 March
-  -4800 as )" +
-           std::string(status_name(ERR_CE_RANGE)) + R"(, one after the last day of cycle )" +
-           std::to_string(ZUN_MAX_CYCLE) + " as " + std::string(status_name(ERR_CYCLE_RANGE)) + R"(.
-  With --today there is no INPUT: today's date in UTC (with --local, in the
-  machine's time zone, TZ) is converted as with --gregorian.
-  With --add DURATION the date of each input is moved before it is written,
-  in every output: DURATION is counts of years (y), months (m) and days (d),
-  in that order, each at most once, each an optional sign and decimal digits
-  within 32 bits (1y, -2m, 1y2m-3d). The years are added first, then the
-  months, then the days, as an interval moves a date. Months and years are
-  counted along the calendar (a long year has 13 months); a day past the end
-  of the month reached becomes its last day, and month 13 of a year that has
-  none becomes month 12. A date reached beyond cycle )" +
-           std::to_string(ZUN_MAX_CYCLE) + " or " + std::to_string(-ZUN_MAX_CYCLE) +
-           " is refused as " + std::string(status_name(ERR_CYCLE_RANGE)) + R"(.
-  An input that begins with '-' and no digit needs '--' before it.
-  With no INPUT, one input is read from each line of standard input: a line
-  ends with a line feed, a carriage return or both, a UTF-8 byte-order mark
-  at the start is skipped, and a NUL byte ends a text, as for every host of
-  the library. An input longer than )" +
-           std::to_string(MAX_LINE_BYTES) + " bytes is refused as " + std::string(LINE_TOO_LONG) +
-           R"( (its
-  start is shown), and the next one converted.
+  cycle-year-month-day (5-540-1-1) or a negative cycle (-5-540-1-1).
+  With --jdn, a Julian Day Number: an integer from -2147483648 to 2147483647.
+  With --gregorian, a proleptic Gregorian date in ISO 8601 form with
+  astronomical years: YYYY-MM-DD (2001-01-24, 0000-01-01), or a '+' or '-'
+  and at least four digits of the year (-4713-11-24, +10000-01-01).
+  An INPUT that begins with '-' and no digit needs '--' before it.
+  With no INPUT, one input is read from each line of standard input.
 
-Output:
-  One line for each input, tab-separated, after a header line:
-    input  date  day_of_cycle  jdn  gregorian  status  message
-  date is cycle-year-month-day; gregorian is the proleptic Gregorian date in
-  ISO 8601 form with astronomical years (year 0 exists; -0226-02-01, and
-  +1465002-10-17 beyond year 9999). Bytes of the input that are not
-  printable ASCII are shown as \t, \n, \r, \\ or \xNN.
-  A converted input has the status ERR_NONE and an empty message. A refused
-  one has empty date columns, a status that names the library's
-  status code ()" +
-           std::string(status_name(ERR_DAY_RANGE)) + ", " + std::string(status_name(ERR_CE_RANGE)) +
-           R"(, ...) or the tool's own, and
-  a message; with --jdn the message begins with the zun date of the JDN.
-  --json prints one JSON object per input instead, with the fields input,
-  status, code, and date, cycle, year, month, day, day_of_cycle, jdn and
-  gregorian when known, or message when refused; with --add, clamped tells
-  whether the day (or month 13) was moved to fit. Bytes that are not UTF-8
-  become U+FFFD; every line is valid JSON.
-  --format PATTERN prints, for each input, its date written by the pattern
-  and nothing else, one line per input and no header line: "%-d %B %Y" gives
-  "1 Astarte 540". A refused input gets its row as above, so the lines stay
-  aligned with the inputs.
-  Directives: %Y year, %m and %d two-digit month and day, %-m and %-d
-  unpadded, %B the month's name, %A the weekday, %u the ISO weekday (1 is
-  Monday), %j the day of the year, %K the cycle, %J the JDN, %Q the day of
-  the cycle, %L the month's length, %i the Gregorian date in ISO 8601, %%
-  a '%'. A pattern with any other directive, a lone '%' at its end, more
-  than 256 bytes or a line feed is a usage error.
-  --month prints, for each input, the month that holds it: a heading with
-  the month's name, year and cycle, its number and length and whether the
-  year is long, then one row for each day with its day of the cycle, JDN
-  and Gregorian date ('-' before 1 March -4800); '*' marks the day given
-  (with --add, the day reached).
-  Output is written in large blocks; on a terminal, or with --line-buffered,
-  each line as soon as it is ready. Standard input is converted in blocks of
-  lines on several threads (--threads), in the order of the input.
-
-Exit status:
-  0 every input converted (or formatted), 1 at least one input refused,
-  2 usage error, input that could not be read, output that could not be
-  written (a closed pipe ends the run at once with 2 and no message), or
-  no memory. Every message on standard error begins with "zun-convert: ".
-
-The manual page, man zun-convert, has examples.)";
-}
+The output, its statuses, the exit status and examples are in the manual
+page: man zun-convert.)";
 
 // Today's Gregorian date as ISO 8601 text: in UTC, or with `local` in the
 // machine's time zone.
@@ -295,7 +230,7 @@ int run(int argc, char **argv) {
                              std::to_string(ZUN_VERSION_MINOR) + "." +
                              std::to_string(ZUN_VERSION_PATCH),
                          "Print the library's version and exit");
-    app.footer(footer());
+    app.footer(FOOTER);
     app.failure_message(usage_message);
     try {
         refuse_empty_flag_values(app, argc, argv);

@@ -3,26 +3,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "describe.hpp"
+#include "json_text.hpp"
 #include "zun.h"
 #include "zun_format.h"
 
 namespace zun_convert {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string date_text(const zdate &rec) {
-    return words([&](Cursor &c) { put_date_text(c, rec); });
-}
-
-// One line of JSON, valid whatever bytes the input holds: bytes that are not
-// UTF-8 are replaced by U+FFFD, and all output is ASCII.
-std::string dump(const Json &j) { return j.dump(-1, ' ', true, Json::error_handler_t::replace); }
 
 // One day of a month table; gregorian is empty before the first Gregorian date.
 struct MonthDay {
@@ -74,6 +64,42 @@ void print_month_table(Output &output, const Outcome &out, const std::vector<Mon
         print_row(rows[i], days[i].rec.day == out.rec.day);
 }
 
+// The month as one JSON object on one line, the members in the order input,
+// status, code, cycle, year, month, day, length, long_year, clamped (with
+// --add), days; each day's in the order day, date, day_of_cycle, jdn,
+// gregorian (null before the first Gregorian date). The input's bytes are
+// written as put_json_string writes them, so the line is ASCII and valid JSON.
+void print_month_json(Output &output, const Outcome &out, const std::vector<MonthDay> &days,
+                      std::int32_t length, bool long_year) {
+    // WORDS_ROOM is room enough for the members beside the input, and for each day.
+    Cursor c = output.room(json_string_room(out.input.size()) + WORDS_ROOM * (days.size() + 1));
+    const zdate &rec = out.rec;
+    c << "{\"input\":";
+    put_json_string(c, out.input);
+    c << ",\"status\":\"";
+    put_status_name(c, ERR_NONE);
+    c << "\",\"code\":" << std::int32_t{ERR_NONE} << ",\"cycle\":" << rec.cycle
+      << ",\"year\":" << rec.year << ",\"month\":" << rec.month << ",\"day\":" << rec.day
+      << ",\"length\":" << length << ",\"long_year\":" << (long_year ? "true" : "false");
+    if (out.moved) c << ",\"clamped\":" << (out.clamped ? "true" : "false");
+    c << ",\"days\":[";
+    for (const MonthDay &d : days) {
+        if (&d != &days.front()) c << ',';
+        c << "{\"day\":" << d.rec.day << ",\"date\":\"";
+        put_date_text(c, d.rec);
+        c << "\",\"day_of_cycle\":" << d.rec.day_of_cycle << ",\"jdn\":" << d.rec.jdn
+          << ",\"gregorian\":";
+        if (d.gregorian.empty()) {
+            c << "null";
+        } else {
+            c << '"' << d.gregorian << '"';
+        }
+        c << '}';
+    }
+    c << "]}\n";
+    output.commit(c);
+}
+
 }  // namespace
 
 bool print_month(Output &output, std::string_view input, const char *c_text,
@@ -112,29 +138,7 @@ bool print_month(Output &output, std::string_view input, const char *c_text,
         print_month_table(output, out, days, long_year);
         return true;
     }
-    Json j;
-    j["input"] = std::string(input);
-    j["status"] = status_name(ERR_NONE);
-    j["code"] = ERR_NONE;
-    j["cycle"] = out.rec.cycle;
-    j["year"] = out.rec.year;
-    j["month"] = out.rec.month;
-    j["day"] = out.rec.day;
-    j["length"] = length;
-    j["long_year"] = long_year;
-    if (out.moved) j["clamped"] = out.clamped;
-    Json list = Json::array();
-    for (const MonthDay &d : days) {
-        Json e;
-        e["day"] = d.rec.day;
-        e["date"] = date_text(d.rec);
-        e["day_of_cycle"] = d.rec.day_of_cycle;
-        e["jdn"] = d.rec.jdn;
-        e["gregorian"] = d.gregorian.empty() ? Json(nullptr) : Json(d.gregorian);
-        list.push_back(e);
-    }
-    j["days"] = list;
-    output.put(dump(j) + "\n");
+    print_month_json(output, out, days, length, long_year);
     return true;
 }
 

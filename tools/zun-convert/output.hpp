@@ -42,13 +42,6 @@ class Cursor {
         p_ = std::to_chars(p_, end_, value).ptr;
         return *this;
     }
-    // Two digits, for a value from 0 to 99.
-    Cursor &two_digits(std::int32_t value) {
-        assert(value >= 0 && value <= 99 && end_ - p_ >= 2);
-        *p_++ = static_cast<char>('0' + value / 10);
-        *p_++ = static_cast<char>('0' + value % 10);
-        return *this;
-    }
 
     char *position() const { return p_; }
     void move_to(char *p) {

@@ -1,14 +1,18 @@
-// zun-convert writes the JSON strings of its inputs itself; they must be the
-// very bytes that nlohmann-json's dump(-1, ' ', true, replace) writes, for any
-// bytes an input holds.
+// zun-convert writes its JSON itself; it must be the very bytes that
+// nlohmann-json's dump(-1, ' ', true, replace) writes: the strings of its
+// inputs for any bytes they hold, and the objects of --month --json.
 #include "json_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "convert.hpp"
+#include "month.hpp"
 
 namespace zun_convert {
 namespace {
@@ -124,6 +128,64 @@ TEST(JsonText, RandomTexts) {
         std::string text(length(random), '\0');
         for (char &c : text) c = alphabet[pick(random)];
         comparison.check(text);
+    }
+}
+
+// The objects of --month --json, parsed by the library and written again, are
+// the bytes the tool wrote, their members in the order that the manual page
+// gives: months of long and short years, month 13, negative and outermost
+// cycles, days before the first Gregorian date (null), --add with and without
+// a clamp, a JDN, and inputs with bytes that must be escaped or replaced.
+TEST(JsonText, MonthObjects) {
+    struct Case {
+        std::string input;
+        bool jdn;
+        std::optional<Duration> add;
+    };
+    const std::vector<Case> cases = {
+        {"1-495-1-20", false, {}},
+        {"5-540-1-1", false, {}},
+        {"5-540-13-29", false, {}},
+        {"5-541-12-1", false, {}},
+        {"-5-540-1-1", false, {}},
+        {"3300-1689-13-1", false, {}},
+        {"-3300-1-1-1", false, {}},
+        {"5-540-13-29", false, Duration{1, 0, 0}},
+        {"5-540-1-1", false, Duration{0, 1, -3}},
+        {"0", true, {}},
+        {"-1000000000", true, {}},
+        {"540-1-1\"\\\x01\x7f\xc3\xa9\xf0\x9f\x98\x80", false, {}},
+        {"540-1-1\xff\xe2\x82", false, {}},
+    };
+    const std::vector<std::string> members = {"input", "status", "code",   "cycle",    "year",
+                                              "month", "day",    "length", "long_year"};
+    const std::vector<std::string> day_members = {"day", "date", "day_of_cycle", "jdn",
+                                                  "gregorian"};
+    auto keys = [](const nlohmann::ordered_json &object) {
+        std::vector<std::string> list;
+        for (const auto &item : object.items()) list.push_back(item.key());
+        return list;
+    };
+    for (const Case &test : cases) {
+        Options options;
+        options.json = options.month = true;
+        options.jdn = test.jdn;
+        options.add = test.add;
+        Output output;
+        ASSERT_TRUE(print_month(output, test.input, test.input.c_str(), options))
+            << ::testing::PrintToString(test.input);
+        const std::string line(output.held());
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\n');
+        const auto parsed = nlohmann::ordered_json::parse(line);
+        EXPECT_EQ(parsed.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "\n",
+                  line);
+        std::vector<std::string> want = members;
+        if (test.add) want.push_back("clamped");
+        want.push_back("days");
+        EXPECT_EQ(keys(parsed), want) << line;
+        ASSERT_EQ(parsed["days"].size(), parsed["length"].get<std::size_t>()) << line;
+        for (const auto &day : parsed["days"]) EXPECT_EQ(keys(day), day_members) << line;
     }
 }
 

@@ -8,9 +8,11 @@ cycle and Gregorian dates); the JSON cases parse every line and check it
 against the same expected rows. The --add cases compare the tool with the
 shared table of calendar arithmetic (ZUN_ARITHMETIC). The --format case compares the tool with the
 shared table of dates written by a pattern (ZUN_FORMATS, read by
-zun_fixture of tests/fixture, which PYTHONPATH holds). The io case preloads
+zun_fixture of tests/fixture, which PYTHONPATH holds); the lines case runs the
+shared table of line ends (ZUN_LINES), which python3 -m zun's suite runs too. The io case preloads
 ZUN_IO_SHIM, which makes reads and allocations fail on cue; the man case
-renders ZUN_MAN_PAGE.
+renders ZUN_MAN_PAGE, and the options case compares its options with those of
+ZUN_DOCS_PAGE and --help.
 """
 import datetime
 import json
@@ -275,10 +277,16 @@ def case_format():
         status, out, err = run(["--format", pattern, "540-1-1"])
         check(status == 2 and out == b"" and name.encode() in err,
               "--format %r: usage error naming %s, got %d, %r" % (pattern, name, status, err))
-    for args in (["--format", "%Y\n%m"], ["--format", "%Y", "--json"], ["--json", "--format", "%Y"],
+    for args in (["--format", "%Y", "--json"], ["--json", "--format", "%Y"],
                  ["--format", "%Y", "--month"], ["--month", "--format=%Y"]):
         status, out, err = run(args + ["540-1-1"], b"540-1-1\n")
         check(status == 2 and out == b"" and err != b"", "%r is a usage error (2), got %d" % (args, status))
+    # A line end, which the tool itself reads as one, would split an input's line.
+    for pattern in ("%Y\n%m", "%Y\r%m", "\r", "%-d %B %Y\r\n"):
+        for args in (["--format", pattern, "540-1-1"], ["--format=" + pattern]):
+            status, out, err = run(args, b"540-1-1\n")
+            check(status == 2 and out == b"" and b"a line end (line feed or carriage return)" in err,
+                  "%r is a usage error (2), got %d, %r" % (args, status, err))
 
     # JDNs, and what is none: the refusal names the zun date of the JDN.
     status, out, _ = run(["--jdn", "--format", "%K-%Y-%-m-%-d %A %i", "2451934", "0", "-32045", "2035538065",
@@ -459,9 +467,10 @@ def case_cli():
     for flag in ("--version", "-V"):
         status, out, _ = run([flag])
         check(status == 0 and out == ("zun-convert (zun) %s\n" % version).encode(), "%s: %r" % (flag, out))
+    # --help: the options, the forms of an input and where the rest is told.
     status, out, _ = run(["--help"])
-    check(status == 0 and b"Exit status:" in out and b"--jdn" in out and b"--month" in out
-          and b"status code (ERR_DAY_RANGE, ERR_CE_RANGE, ...)" in out, "--help")
+    check(status == 0 and b"\nOptions:\n" in out and b"\nInputs:\n" in out and b"man zun-convert" in out,
+          "--help: %r" % out)
     # A flag's value, also an empty one, is a usage error; a date text that
     # looks like an option gets the hint to put "--" before it.
     hint = b"put -- before inputs that begin with '-'"
@@ -497,8 +506,8 @@ def case_cli():
 
 
 def case_man():
-    # The page renders without a warning, fits 80 columns, has the usual
-    # sections, and names the same long options as --help.
+    # The page renders without a warning, fits 80 columns and has the usual
+    # sections.
     page = os.environ["ZUN_MAN_PAGE"]
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     env.pop("MANPAGER", None)
@@ -514,15 +523,29 @@ def case_man():
     sections = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "OUTPUT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"]
     headings = [line for line in text.split("\n") if line in sections]
     check(headings == sections, "man: the sections %s, got %s" % (sections, headings))
-    options_text = text[text.find("\nOPTIONS\n"):text.find("\nOUTPUT\n")]
-    in_man = {o for tag in re.findall(r"^ {7}(-[^ ]+(?:,? -[^ ]+)*)", options_text, re.M)
-              for o in re.findall(r"--[a-z][a-z-]*", tag)}
-    _, help_out, _ = run(["--help"])
-    help_options = help_out.decode().split("\nOptions:\n")[1].split("\n\n")[0]
+
+
+def case_options():
+    # What each option means is told twice, in the manual page and on the docs
+    # page, and listed by --help: the three name the same long options. The
+    # page's are the tags of its OPTIONS section; the docs page's those named
+    # in its text, its examples left out.
+    with open(os.environ["ZUN_MAN_PAGE"]) as f:
+        roff = f.read()
+    options_roff = roff[roff.index("\n.SH OPTIONS\n"):roff.index("\n.SH OUTPUT\n")]
+    in_man = {o.replace("\\-", "-") for tag in re.findall(r"^\.TP\n(.*)$", options_roff, re.M)
+              for o in re.findall(r"\\-\\-[a-z](?:[a-z]|\\-)*", tag)}
+    with open(os.environ["ZUN_DOCS_PAGE"]) as f:
+        prose = re.sub(r"^```.*?^```$", "", f.read(), flags=re.M | re.S)
+    in_docs = {o for code in re.findall(r"`([^`]+)`", prose) for o in re.findall(r"--[a-z][a-z-]*", code)}
+    _, out, _ = run(["--help"])
+    help_options = out.decode().split("\nOptions:\n")[1].split("\n\n")[0]
     in_help = {o for line in help_options.split("\n") if line.startswith("  -")
                for o in line.split()[0].split(",") if o.startswith("--")}
-    check(len(in_help) > 10 and in_man == in_help, "man and --help name the same options: only in --help %s, "
-          "only in the page %s" % (sorted(in_help - in_man), sorted(in_man - in_help)))
+    check(len(in_help) > 10, "--help lists its options: %s" % sorted(in_help))
+    for where, names in (("the manual page", in_man), ("docs/zun-convert.md", in_docs)):
+        check(names == in_help, "%s and --help name the same options: only in --help %s, only in %s %s"
+              % (where, sorted(in_help - names), where, sorted(names - in_help)))
 
 
 def case_blocks():
@@ -620,21 +643,21 @@ def case_lines():
     c1 = converted_row(b"540-1-1", b"5-540-1-1", 196494, 2451934, b"2001-01-24")
     c2 = converted_row(b"540-1-2", b"5-540-1-2", 196495, 2451935, b"2001-01-25")
     c3 = converted_row(b"540-1-3", b"5-540-1-3", 196496, 2451936, b"2001-01-26")
-    empty = refused_row(b"", "ERR_EMPTY_TEXT", b"the text is empty")
-    # CR, LF and CR LF end lines, in any mix; a byte-order mark is skipped at
-    # the start only. Each from a pipe, from a file and on several threads.
-    cases = [
-        (b"540-1-1\r5-1-1-1", c1 + converted_row(b"5-1-1-1", b"5-1-1-1", 1, 2255441, b"1463-02-01")),
-        (b"540-1-1\r\n\r\n540-1-2\n\r540-1-3\r", c1 + empty + c2 + empty + c3),
-        (b"\xef\xbb\xbf540-1-1\r\n\xef\xbb\xbf540-1-2\n",
-         c1 + refused_row(b"\\xef\\xbb\\xbf540-1-2", "ERR_YEAR_RANGE", b"year 0 is outside 1 to 1689")),
-        (b"\xef\xbb\xbf", b""),
-        (b"\xef\xbb", refused_row(b"\\xef\\xbb", "ERR_SEPARATOR_COUNT", b"the text holds 0 '-'; a date has 2 to 4")),
-    ]
-    for data, rows in cases:
+    # The shared table of line ends, byte-order marks and lines too long, which
+    # python3 -m zun's suite runs too: each case from a pipe, from a file and
+    # on several threads.
+    import zun_fixture  # found on PYTHONPATH
+    for case in zun_fixture.line_cases(os.environ["ZUN_LINES"]):
+        want_status = 0 if all(status == "ERR_NONE" for _, _, status in case["rows"]) else 1
         for runner, threads in ((run, []), (run_file, []), (run_file, ["--threads", "3"])):
-            status, out, _ = runner(threads, data)
-            check(out == TSV_HEADER + rows, "%r%s: got %r" % (data, threads, out))
+            status, out, err = runner(threads, case["input"])
+            lines = out.split(b"\n")
+            columns = [line.split(b"\t") for line in lines[1:-1]]
+            got = [(c[0], c[1].decode(), c[5].decode()) for c in columns if len(c) == 7]
+            check(status == want_status and err == b"" and lines[0] + b"\n" == TSV_HEADER and lines[-1] == b""
+                  and len(got) == len(columns) and got == case["rows"],
+                  "lines.tsv line %d%s: status %d, got %r" % (case["line"], threads, status,
+                                                              [(c[0][:80],) + c[1:] for c in got]))
     # A CR LF cut in two by the end of a read, and a CR alone there: one line
     # end each. The first read ends right after the CR.
     for after in (b"\n", b""):
@@ -647,14 +670,11 @@ def case_lines():
             status, out, _ = run_file(threads, data)
             check(status == 0 and out == want, "CR%r at the end of a read%s: status %d" % (after, threads, status))
 
-    # Inputs of up to 4096 bytes are read; a longer one is refused, its start
-    # shown, not cutting a UTF-8 sequence, and the next input converted.
-    at_most = b" " * (4096 - 7) + b"540-1-1"
+    # An input of more than 4096 bytes is refused, its start shown, not
+    # cutting a UTF-8 sequence, and the next input converted; as an argument
+    # too, and in every output mode.
     too_long = b" " * (4097 - 7) + b"540-1-1"
     long_message = b"the input holds %d bytes, more than 4096; only its start is shown"
-    status, out, _ = run([], at_most + b"\n" + too_long + b"\r\n540-1-2")
-    check(status == 1 and out == TSV_HEADER + c1.replace(b"540-1-1\t", at_most + b"\t", 1)
-          + refused_row(b" " * 64, "LINE_TOO_LONG", long_message % 4097) + c2, "4096 and 4097 bytes: %r" % out[:300])
     status, out, _ = run([os.fsdecode(too_long), "540-1-2"])
     check(status == 1 and out == TSV_HEADER + refused_row(b" " * 64, "LINE_TOO_LONG", long_message % 4097) + c2,
           "an argument of 4097 bytes")
@@ -925,7 +945,7 @@ def case_io():
 
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
          "jdn": case_jdn, "gregorian": case_gregorian, "today": case_today, "month": case_month,
-         "format": case_format, "cli": case_cli, "man": case_man, "blocks": case_blocks,
+         "format": case_format, "cli": case_cli, "man": case_man, "options": case_options, "blocks": case_blocks,
          "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io, "add": case_add,
          "add_modes": case_add_modes}
 CASES[CASE]()

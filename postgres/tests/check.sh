@@ -6,7 +6,7 @@
 # own share folder), starts two throw-away servers, runs the regression, parallel
 # and cross-server suites, and stops and removes the servers whatever happens.
 #
-#   postgres/test/check.sh [BUILD_DIR]
+#   postgres/tests/check.sh [BUILD_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$(dirname "$here")")

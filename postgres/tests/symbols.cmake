@@ -4,7 +4,7 @@
 # none of the engine compiled into it. And that it takes none of the six
 # functions of zun.h from elsewhere (no libzun at run time).
 # Inputs: MODULE (zun.so), CONTROL (zun.control), HEADER (zun.h).
-include(${CMAKE_CURRENT_LIST_DIR}/../interface_names.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tests/interface_names.cmake)
 zun_dynamic_symbols(${MODULE} --defined-only exported)
 list(SORT exported)
 

@@ -1,0 +1,225 @@
+/*
+ * zun_text.h: the two texts of a date that every host writes, and the one it
+ * reads beside the library's own reading:
+ *
+ *   zun_write_date_text  "cycle-year-month-day" ("5-540-1-1", "-5-540-1-1"),
+ *                        which zdate_str_to_zdate reads back
+ *   zun_write_iso_date   a proleptic Gregorian date in ISO 8601 with
+ *                        astronomical years ("2001-01-24", "-0226-02-01",
+ *                        "+26798-01-23")
+ *   zun_read_iso_date    the strict reading of such a Gregorian date
+ *
+ * The formatter's %i (zun_format.h), zun.hpp's to_string and every host write
+ * and read these texts here, so a date has the same text everywhere.
+ *
+ * Header-only: static inline functions, so nothing is added to the library's
+ * exported symbols. Valid C99 and C++; allocates nothing and follows no locale.
+ */
+#ifndef ZUN_TEXT_H
+#define ZUN_TEXT_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "zun.h"
+#include "zun_gregorian.h"
+
+/* Room for any date text that zun_write_date_text writes, its NUL counted:
+ * four 32-bit numbers of at most 11 characters each ("-2147483648") and three
+ * '-'. A date of the library's cycles takes at most 17 ("-3300-1689-13-29"). */
+#define ZUN_DATE_TEXT_SIZE (4 * 11 + 3 + 1)
+
+/* ISO 8601 years: 0 to 9999 as four digits; outside, a sign and at least four. */
+#define ZUN_ISO_YEAR_DIGITS 4
+#define ZUN_ISO_PLAIN_YEAR_MAX 9999
+
+/* Room for any ISO date that zun_write_iso_date writes, its NUL counted: a
+ * sign, the 10 digits of a 32-bit year, "-MM-DD". The last day of cycle 3300
+ * takes 14 ("+5568401-10-29"). */
+#define ZUN_ISO_DATE_SIZE (1 + 10 + 6 + 1)
+
+/* ---- Writing ------------------------------------------------------------------ */
+
+/* "00" to "99": the digits of a number are written two at a time. */
+static inline const char *zun_text_digit_pairs_(void) {
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    return pairs;
+}
+
+/* Writes n in decimal at p with at least `min_digits` digits (1 to 10), zeros
+ * in front; returns the end. At most 10 characters. */
+static inline char *zun_text_put_digits_(char *p, uint32_t n, int min_digits) {
+    const char *pairs = zun_text_digit_pairs_();
+    /* The count of n's digits, [1, 10]: at most four for the fields of a date. */
+    int digits = n < 100u ? (n < 10u ? 1 : 2) : n < 10000u ? (n < 1000u ? 3 : 4) : 5;
+    uint32_t rest;
+    char *end;
+    for (rest = n / 100000u; rest != 0; rest /= 10u) ++digits;
+    if (digits < min_digits) digits = min_digits;
+    end = p + digits;
+    /* From the last digit back, two at a time, then a lone first digit. */
+    p = end;
+    for (; digits >= 2; digits -= 2) {
+        const uint32_t pair = n % 100u; /* [0, 99] */
+        n /= 100u;
+        p -= 2;
+        memcpy(p, pairs + 2 * pair, 2);
+    }
+    if (digits == 1) p[-1] = (char)('0' + (int)n);
+    return end;
+}
+
+/* Writes value in decimal at p, a '-' before a negative one; returns the end.
+ * At most 11 characters. The fields of a date have at most four digits but
+ * for a far cycle: those are written two at a time without counting them
+ * first, the longer ones by zun_text_put_digits_. */
+static inline char *zun_text_put_int_(char *p, int32_t value) {
+    const char *pairs = zun_text_digit_pairs_();
+    /* The magnitude in unsigned arithmetic, where -INT32_MIN fits. */
+    uint32_t n = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    if (value < 0) *p++ = '-';
+    if (n >= 10000u) return zun_text_put_digits_(p, n, 1);
+    if (n >= 100u) {
+        const uint32_t high = n / 100u; /* [1, 99] */
+        if (high >= 10u) {
+            memcpy(p, pairs + 2 * high, 2);
+            p += 2;
+        } else {
+            *p++ = (char)('0' + (int)high);
+        }
+        n %= 100u;
+        memcpy(p, pairs + 2 * n, 2);
+        return p + 2;
+    }
+    if (n >= 10u) {
+        memcpy(p, pairs + 2 * n, 2);
+        return p + 2;
+    }
+    *p = (char)('0' + (int)n);
+    return p + 1;
+}
+
+/*
+ * Writes the date text of rec's cycle, year, month and day (no other field is
+ * read), "cycle-year-month-day" in decimal, and a NUL into out, which holds
+ * ZUN_DATE_TEXT_SIZE bytes. Returns the length, the NUL not counted. A
+ * negative cycle keeps its '-', which zdate_str_to_zdate reads as its sign, so
+ * the text of every valid date reads back as that date. Any field values are
+ * written, also those of no date.
+ */
+static inline size_t zun_write_date_text(char *out, const zdate *rec) {
+    char *p = zun_text_put_int_(out, rec->cycle);
+    *p++ = '-';
+    p = zun_text_put_int_(p, rec->year);
+    *p++ = '-';
+    p = zun_text_put_int_(p, rec->month);
+    *p++ = '-';
+    p = zun_text_put_int_(p, rec->day);
+    *p = '\0';
+    return (size_t)(p - out);
+}
+
+/*
+ * Writes a proleptic Gregorian date in ISO 8601 with astronomical years (year
+ * 0 is 1 BC) and a NUL into out, which holds ZUN_ISO_DATE_SIZE bytes: the
+ * years 0 to 9999 with four digits, the others with a sign ('-' before, '+'
+ * after) and at least four digits; the month and the day with two. Returns the
+ * length, the NUL not counted. The year may be any 32-bit value; the month and
+ * the day are those of a date (1 to 12, 1 to 31), as zdate_to_ce_date gives
+ * them, or at least within 0 to 99.
+ */
+static inline size_t zun_write_iso_date(char *out, int32_t year, int32_t month, int32_t day) {
+    const uint32_t magnitude = year < 0 ? 0u - (uint32_t)year : (uint32_t)year;
+    char *p = out;
+    if (year < 0) {
+        *p++ = '-';
+    } else if (year > ZUN_ISO_PLAIN_YEAR_MAX) {
+        *p++ = '+';
+    }
+    p = zun_text_put_digits_(p, magnitude, ZUN_ISO_YEAR_DIGITS);
+    *p++ = '-';
+    p = zun_text_put_digits_(p, (uint32_t)month, 2);
+    *p++ = '-';
+    p = zun_text_put_digits_(p, (uint32_t)day, 2);
+    *p = '\0';
+    return (size_t)(p - out);
+}
+
+/* ---- Reading ------------------------------------------------------------------ */
+
+/* Year magnitudes above this are out of the library's range by far; reading
+ * stops growing there, so the year stays within those whose JDN
+ * zun_gregorian_to_jdn computes exactly. A longer year is read as the cap
+ * plus its remainder by 400, the Gregorian cycle of leap years, so that it
+ * keeps its own leap years: +100000001-02-29 is no day, +100000400-02-29 is a
+ * day beyond the library's range. */
+#define ZUN_ISO_YEAR_MAGNITUDE_CAP 100000000
+#define ZUN_ISO_LEAP_CYCLE_YEARS 400
+typedef char
+    zun_iso_year_magnitude_cap_fits_[ZUN_ISO_YEAR_MAGNITUDE_CAP % ZUN_ISO_LEAP_CYCLE_YEARS == 0 &&
+                                             ZUN_ISO_YEAR_MAGNITUDE_CAP + ZUN_ISO_LEAP_CYCLE_YEARS <
+                                                 ZUN_GREGORIAN_MAX_YEAR
+                                         ? 1
+                                         : -1];
+
+/* Reads exactly `count` digits at *p into *value and moves *p past them;
+ * yields 0 when a byte there is not a digit. */
+static inline int zun_text_read_digits_(const char **p, int count, int32_t *value) {
+    int32_t v = 0;
+    int i;
+    for (i = 0; i < count; ++i) {
+        const char c = (*p)[i];
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + (c - '0');
+    }
+    *value = v;
+    *p += count;
+    return 1;
+}
+
+/*
+ * Reads an ISO 8601 calendar date, strictly: YYYY-MM-DD with four year digits,
+ * or a '+' or '-' and at least four year digits; the month 01 to 12 and the day
+ * within the month, two digits each, and nothing before or after (the text
+ * ends at its NUL). Yields 1 and the date, or 0. A year of more than
+ * ZUN_ISO_YEAR_MAGNITUDE_CAP is read as the cap plus its remainder by 400,
+ * with its sign. What zun_write_iso_date writes of a date reads back as that
+ * date, for years within that cap.
+ */
+static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *month, int32_t *day) {
+    const char *p = text;
+    int negative = 0;
+    int is_signed = 0;
+    int64_t magnitude = 0;        /* [0, ZUN_ISO_YEAR_MAGNITUDE_CAP + 399] */
+    int32_t leap_cycle_place = 0; /* the magnitude's remainder by 400, [0, 399] */
+    int capped = 0;
+    int digits = 0;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        is_signed = 1;
+        ++p;
+    }
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        leap_cycle_place = (leap_cycle_place * 10 + (*p - '0')) % ZUN_ISO_LEAP_CYCLE_YEARS;
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > ZUN_ISO_YEAR_MAGNITUDE_CAP) {
+            magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP;
+            capped = 1;
+        }
+    }
+    if (capped) magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP + leap_cycle_place;
+    if (is_signed ? digits < ZUN_ISO_YEAR_DIGITS : digits != ZUN_ISO_YEAR_DIGITS) return 0;
+    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, month)) return 0;
+    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, day)) return 0;
+    if (*p != '\0') return 0;
+    *year = negative ? -magnitude : magnitude;
+    if (*month < 1 || *month > 12) return 0;
+    if (*day < 1 || *day > zun_gregorian_month_length(*year, *month)) return 0;
+    return 1;
+}
+
+#endif /* ZUN_TEXT_H */
