@@ -215,9 +215,10 @@ void BM_c_to_year_month_day(benchmark::State &state) {
     });
 }
 
+// The NUL-ended overload, as the C call reads a NUL-ended text.
 void BM_hpp_parse(benchmark::State &state) {
-    run(state, samples(Input::random), view_of,
-        [](std::string_view text) { benchmark::DoNotOptimize(zun::parse(text)); });
+    run(state, samples(Input::random), text_of,
+        [](const char *text) { benchmark::DoNotOptimize(zun::parse(text)); });
 }
 void BM_c_parse(benchmark::State &state) {
     run(state, samples(Input::random), text_of, [](const char *text) {

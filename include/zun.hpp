@@ -274,6 +274,19 @@ inline std::size_t format(const date &d, char (&text)[text_size]) noexcept {
 // zdate_str_to_zdate(std::string(s).c_str()) for every view s, so "\0..."
 // is empty_text and whatever follows a NUL is not read. The view need not be
 // NUL-terminated; it is never read past its end.
+inline result<date> parse(std::string_view text);
+
+// The same for a NUL-ended text, read in place with no copy: a C text, a
+// literal, or a std::string (which, too, ends at its first NUL). A null
+// pointer reads as the empty text, as zdate_str_to_zdate reads it.
+inline result<date> parse(const char *text) {
+    zdate rec;
+    zdate_str_to_zdate(text, &rec);
+    if (rec.valid == 0) return detail::failure(rec);
+    return detail::date_of(rec);
+}
+inline result<date> parse(const std::string &text) { return parse(text.c_str()); }
+
 inline result<date> parse(std::string_view text) {
     zdate rec{};
     if (text.size() < detail::text_buffer_size) {

@@ -386,6 +386,18 @@ TEST(ZunHppText, ParseAgreesWithTheCFunction) {
         zdate rec{};
         zdate_str_to_zdate(c.text.c_str(), &rec);
         const zun::result<zun::date> got = zun::parse(c.text);
+        // The three overloads read the same text the same way.
+        const zun::result<zun::date> of_view = zun::parse(std::string_view(c.text));
+        const zun::result<zun::date> of_c_text = zun::parse(c.text.c_str());
+        ASSERT_EQ(of_view.has_value(), got.has_value());
+        ASSERT_EQ(of_c_text.has_value(), got.has_value());
+        if (got) {
+            EXPECT_EQ(*of_view, *got);
+            EXPECT_EQ(*of_c_text, *got);
+        } else {
+            EXPECT_EQ(of_view.error(), got.error());
+            EXPECT_EQ(of_c_text.error(), got.error());
+        }
         ASSERT_EQ(got.has_value(), rec.valid == 1);
         ASSERT_EQ(got.has_value(), c.valid);
         if (c.valid) {
@@ -405,6 +417,7 @@ TEST(ZunHppText, ParseReadsOnlyTheView) {
     EXPECT_EQ(zun::parse(std::string_view(digits, 10)).value(), (zun::date{5, 540, 1, 12}));
     EXPECT_EQ(zun::parse(std::string_view(digits, 5)).error(), zun::errc::separator_count);
     EXPECT_EQ(zun::parse(std::string_view()).error(), zun::errc::empty_text);
+    EXPECT_EQ(zun::parse(static_cast<const char *>(nullptr)).error(), zun::errc::empty_text);
     const std::string padded = std::string(300, ' ') + "5-540-1-1999";
     EXPECT_EQ(zun::parse(std::string_view(padded).substr(0, 309)).value(),
               (zun::date{5, 540, 1, 1}));
