@@ -44,6 +44,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "zun.h"
 #include "zun_text.h"
@@ -114,187 +115,202 @@ static inline const char *zun_format_error_message(int code) {
 
 /* ---- Inside the formatter --------------------------------------------------- */
 
-/* Where the text goes: at most size - 1 bytes into out, then the NUL; length
- * counts the whole text, written or not. */
-typedef struct zun_format_sink_ {
-    char *out;
-    size_t size;
-    size_t length; /* [0, ZUN_FORMAT_MAX_TEXT] */
-} zun_format_sink_;
-
-static inline void zun_format_put_(zun_format_sink_ *sink, const char *text, size_t count) {
-    /* Room for bytes before the NUL's place: size - 1 - length, or none. */
-    const size_t room = sink->length + 1 < sink->size ? sink->size - 1 - sink->length : 0;
-    const size_t copied = count < room ? count : room;
-    size_t i;
-    for (i = 0; i < copied; ++i) sink->out[sink->length + i] = text[i];
-    sink->length += count;
-}
-
-static inline void zun_format_text_(zun_format_sink_ *sink, const char *text) {
-    size_t count = 0;
-    while (text[count] != '\0') ++count;
-    zun_format_put_(sink, text, count);
-}
-
-/* A number in decimal with at least `digits` digits, zeros in front; '-'
- * before a negative one. */
-static inline void zun_format_number_(zun_format_sink_ *sink, int32_t value, int digits) {
-    char text[12]; /* a sign and the 10 digits of 2^31 */
-    size_t at = sizeof text;
-    /* The magnitude in unsigned arithmetic, also of -2^31. */
-    uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
-    do {
-        text[--at] = (char)('0' + (int)(magnitude % 10u));
-        magnitude /= 10u;
-        --digits;
-    } while (magnitude != 0 || digits > 0);
-    if (value < 0) text[--at] = '-';
-    zun_format_put_(sink, text + at, sizeof text - at);
-}
-
-/* What the directives of a pattern take beyond the JDN of the date. */
-enum { ZUN_FORMAT_NEEDS_LENGTH_ = 1, ZUN_FORMAT_NEEDS_YEAR_DAY_ = 2, ZUN_FORMAT_NEEDS_CE_ = 4 };
-
-/* The values of one date that the directives write; zeros, of no date, while
- * the pattern is judged. */
-typedef struct zun_format_values_ {
-    zdate rec;           /* accepted by zdate_to_jdn: day_of_cycle and jdn are filled */
-    int32_t length;      /* of the month, if needed */
-    int32_t day_of_year; /* [1, 385], if needed */
-    int32_t ce_year, ce_month, ce_day; /* if needed */
-} zun_format_values_;
-
-/* The name of a month (1 to 13) and of an ISO weekday (1 to 7); "" for 0. */
-static inline const char *zun_format_month_name_(int32_t month) {
+/* The names of the months (1 to 13) and of the ISO weekdays (1 to 7), "" for
+ * 0, each in a row of fixed width with NULs after it, so that a name is
+ * copied by one move of its whole row, and their lengths. A longer name does
+ * not fit its row and fails to compile. */
+#define ZUN_FORMAT_MONTH_ROW_ 8
+#define ZUN_FORMAT_WEEKDAY_ROW_ 16
 #define ZUN_FORMAT_NAME_(number, name) name,
-    static const char *const names[] = {"", ZUN_MONTH_LIST(ZUN_FORMAT_NAME_)};
+#define ZUN_FORMAT_NAME_LENGTH_(number, name) sizeof name - 1,
+static inline const char *zun_format_month_row_(int32_t month) {
+    static const char names[][ZUN_FORMAT_MONTH_ROW_] = {"", ZUN_MONTH_LIST(ZUN_FORMAT_NAME_)};
     return names[month];
 }
-static inline const char *zun_format_weekday_name_(int32_t weekday) {
-    static const char *const names[] = {"", ZUN_WEEKDAY_LIST(ZUN_FORMAT_NAME_)};
-#undef ZUN_FORMAT_NAME_
+static inline size_t zun_format_month_length_(int32_t month) {
+    static const unsigned char lengths[] = {0, ZUN_MONTH_LIST(ZUN_FORMAT_NAME_LENGTH_)};
+    return lengths[month];
+}
+static inline const char *zun_format_weekday_row_(int32_t weekday) {
+    static const char names[][ZUN_FORMAT_WEEKDAY_ROW_] = {"", ZUN_WEEKDAY_LIST(ZUN_FORMAT_NAME_)};
     return names[weekday];
 }
-
-/* %i: the Gregorian date in ISO 8601, by zun_write_iso_date of zun_text.h. */
-static inline void zun_format_iso_(zun_format_sink_ *sink, const zun_format_values_ *v) {
-    char text[ZUN_ISO_DATE_SIZE];
-    zun_format_put_(sink, text, zun_write_iso_date(text, v->ce_year, v->ce_month, v->ce_day));
+static inline size_t zun_format_weekday_length_(int32_t weekday) {
+    static const unsigned char lengths[] = {0, ZUN_WEEKDAY_LIST(ZUN_FORMAT_NAME_LENGTH_)};
+    return lengths[weekday];
 }
+#undef ZUN_FORMAT_NAME_LENGTH_
+#undef ZUN_FORMAT_NAME_
 
-/*
- * Walks the pattern's `length` bytes (pattern[length] is its NUL), writing
- * the text of the date of v into sink and noting in *needs the values beyond
- * the JDN that its directives take. ERR_NONE, or the failure of the first bad
- * directive, left to right. zun_format walks twice: first to judge the
- * pattern, into an empty sink with values of no date, then to write.
- */
-static inline int zun_format_walk_(const char *pattern, size_t length, const zun_format_values_ *v,
-                                   zun_format_sink_ *sink, int *needs) {
-    size_t i;
-    for (i = 0; i < length; ++i) {
-        /* What a directive writes: a text, a number of at least `digits`
-         * digits, or the Gregorian date. */
-        const char *text = NULL;
-        int32_t number = 0;
-        int digits = 1;
-        int iso = 0;
-        int unpadded = 0;
-        if (pattern[i] != '%') {
-            zun_format_put_(sink, pattern + i, 1);
-            continue;
-        }
-        ++i;
-        if (pattern[i] == '-' && (pattern[i + 1] == 'm' || pattern[i + 1] == 'd')) {
-            unpadded = 1;
-            ++i;
-        }
-        switch (pattern[i]) {
-            case 'Y':
-                number = v->rec.year;
-                break;
-            case 'm':
-                number = v->rec.month;
-                digits = unpadded ? 1 : 2;
-                break;
-            case 'd':
-                number = v->rec.day;
-                digits = unpadded ? 1 : 2;
-                break;
-            case 'B':
-                text = zun_format_month_name_(v->rec.month);
-                break;
-            case 'A':
-                text = zun_format_weekday_name_(zun_weekday(v->rec.jdn));
-                break;
-            case 'u':
-                number = zun_weekday(v->rec.jdn);
-                break;
-            case 'j':
-                *needs |= ZUN_FORMAT_NEEDS_YEAR_DAY_;
-                number = v->day_of_year;
-                digits = 3;
-                break;
-            case 'K':
-                number = v->rec.cycle;
-                break;
-            case 'J':
-                number = v->rec.jdn;
-                break;
-            case 'Q':
-                number = v->rec.day_of_cycle;
-                break;
-            case 'L':
-                *needs |= ZUN_FORMAT_NEEDS_LENGTH_;
-                number = v->length;
-                break;
-            case 'i':
-                *needs |= ZUN_FORMAT_NEEDS_CE_;
-                iso = 1;
-                break;
-            case '%':
-                text = "%";
-                break;
-            case '\0': /* the '%' was the pattern's last byte */
-                return ERR_PATTERN_LONE_PERCENT;
-            default: /* also a '-' before anything but m and d */
-                return ERR_PATTERN_DIRECTIVE;
-        }
-        if (iso) {
-            zun_format_iso_(sink, v);
-        } else if (text != NULL) {
-            zun_format_text_(sink, text);
-        } else {
-            zun_format_number_(sink, number, digits);
-        }
-    }
-    return ERR_NONE;
-}
+/* The text is written into a buffer of the formatter's own, which holds the
+ * longest text and this much more, so that no write is checked: a name is
+ * copied as its whole row, and zun_write_iso_date ends with a NUL. */
+#define ZUN_FORMAT_SLACK_ ZUN_FORMAT_WEEKDAY_ROW_
 
-/*
- * Judges a pattern as zun_format does before it looks at a date: reads it up
- * to its NUL (at most its first 257 bytes), noting its length and what its
- * directives take, and walks it into an empty sink with v set to the values
- * of no date (zeros). ERR_NONE, or the pattern's failure.
- */
-static inline int zun_format_judge_(const char *pattern, zun_format_values_ *v, size_t *length,
-                                    int *needs) {
-    zun_format_sink_ none;
+/* The values beyond the JDN that a directive takes, each found when a
+ * directive first takes it. */
+enum { ZUN_FORMAT_HAS_LENGTH_ = 1, ZUN_FORMAT_HAS_YEAR_DAY_ = 2, ZUN_FORMAT_HAS_CE_ = 4 };
+
+/* The date whose values the directives write: of no date (zeros, every value
+ * there) while a pattern is only judged. */
+typedef struct zun_format_values_ {
+    zdate rec;                         /* accepted by zdate_to_jdn: day_of_cycle and jdn filled */
+    int has;                           /* ZUN_FORMAT_HAS_ bits */
+    int32_t length;                    /* of the month, once has & HAS_LENGTH */
+    int32_t day_of_year;               /* [1, 385], once has & HAS_YEAR_DAY */
+    int32_t ce_year, ce_month, ce_day; /* once has & HAS_CE */
+    int ce_status;                     /* ERR_NONE, or ERR_CE_RANGE of a day before -4800-03-01 */
+} zun_format_values_;
+
+static inline void zun_format_no_date_(zun_format_values_ *v) {
     v->rec.cycle = v->rec.year = v->rec.month = v->rec.day = 0;
     v->rec.valid = 0;
     v->rec.error = ERR_NONE;
     v->rec.day_of_cycle = v->rec.jdn = 0;
+    v->has = ZUN_FORMAT_HAS_LENGTH_ | ZUN_FORMAT_HAS_YEAR_DAY_ | ZUN_FORMAT_HAS_CE_;
     v->length = v->day_of_year = 0;
     v->ce_year = v->ce_month = v->ce_day = 0;
-    none.out = NULL;
-    none.size = 0;
-    none.length = 0;
-    *length = 0;
-    *needs = 0;
-    while (*length <= ZUN_FORMAT_MAX_PATTERN && pattern[*length] != '\0') ++*length;
-    if (*length > ZUN_FORMAT_MAX_PATTERN) return ERR_PATTERN_LENGTH;
-    return zun_format_walk_(pattern, *length, v, &none, needs);
+    v->ce_status = ERR_NONE;
+}
+
+/* The failure of a pattern whose directive at `from` is bad: the length's
+ * when no NUL ends it by its 257th byte (the length is judged first), else
+ * `failure`. */
+static inline int zun_format_bad_(const char *pattern, size_t from, int failure) {
+    while (from != ZUN_FORMAT_MAX_PATTERN && pattern[from] != '\0') ++from;
+    return pattern[from] != '\0' ? ERR_PATTERN_LENGTH : failure;
+}
+
+/*
+ * Walks the pattern once, up to its NUL and at most its 257th byte: judges
+ * each directive as it meets it and writes the text of the date of v at
+ * text, which holds ZUN_FORMAT_MAX_TEXT + ZUN_FORMAT_SLACK_ bytes, noting its
+ * length (its NUL not written) in *length. ERR_NONE; or the pattern's
+ * failure (ERR_PATTERN_LENGTH before that of the first bad directive, left to
+ * right); or, of a good pattern, v->ce_status. A pattern of at most 256
+ * bytes gives at most ZUN_FORMAT_MAX_TEXT bytes; no longer one is written
+ * past its 256th byte.
+ */
+static inline int zun_format_walk_(const char *pattern, zun_format_values_ *v, char *text,
+                                   size_t *length) {
+    const char *const pairs = zun_text_digit_pairs_();
+    /* The place of the byte read, at most ZUN_FORMAT_MAX_PATTERN: the 257th
+     * byte, the NUL of the longest pattern, is the last byte read. */
+    size_t i = 0;
+    char *t = text;
+    for (;;) {
+        char c;
+        /* A run of plain bytes, copied as they are. */
+        for (;;) {
+            c = pattern[i];
+            if (c == '%' || c == '\0') break;
+            if (i == ZUN_FORMAT_MAX_PATTERN) return ERR_PATTERN_LENGTH;
+            *t++ = c;
+            ++i;
+        }
+        if (c == '\0') break;
+        if (i == ZUN_FORMAT_MAX_PATTERN) return ERR_PATTERN_LENGTH; /* a '%' as the 257th byte */
+        c = pattern[i + 1];
+        /* A byte past the 257th is never read: a directive there is too long. */
+        if (c != '\0' && i + 1 == ZUN_FORMAT_MAX_PATTERN) return ERR_PATTERN_LENGTH;
+        if (c == '-') {
+            const char unpadded = pattern[i + 2];
+            uint32_t n;
+            if (unpadded != '\0' && i + 2 == ZUN_FORMAT_MAX_PATTERN) return ERR_PATTERN_LENGTH;
+            if (unpadded == 'd') {
+                n = (uint32_t)v->rec.day;
+            } else if (unpadded == 'm') {
+                n = (uint32_t)v->rec.month;
+            } else {
+                return zun_format_bad_(pattern, i + 2, ERR_PATTERN_DIRECTIVE);
+            }
+            /* [0, 31]: one digit or two. */
+            if (n >= 10u) {
+                memcpy(t, pairs + 2 * n, 2);
+                t += 2;
+            } else {
+                *t++ = (char)('0' + (int)n);
+            }
+            i += 3;
+            continue;
+        }
+        switch (c) {
+            case 'Y':
+                t = zun_text_put_int_(t, v->rec.year);
+                break;
+            case 'm': /* [0, 13] */
+                memcpy(t, pairs + 2 * v->rec.month, 2);
+                t += 2;
+                break;
+            case 'd': /* [0, 31] */
+                memcpy(t, pairs + 2 * v->rec.day, 2);
+                t += 2;
+                break;
+            case 'B':
+                memcpy(t, zun_format_month_row_(v->rec.month), ZUN_FORMAT_MONTH_ROW_);
+                t += zun_format_month_length_(v->rec.month);
+                break;
+            case 'A': {
+                const int32_t weekday = zun_weekday(v->rec.jdn);
+                memcpy(t, zun_format_weekday_row_(weekday), ZUN_FORMAT_WEEKDAY_ROW_);
+                t += zun_format_weekday_length_(weekday);
+                break;
+            }
+            case 'u':
+                *t++ = (char)('0' + (int)zun_weekday(v->rec.jdn));
+                break;
+            case 'j':
+                if (!(v->has & ZUN_FORMAT_HAS_YEAR_DAY_)) {
+                    zdate first = v->rec;
+                    first.month = 1;
+                    first.day = 1;
+                    zdate_to_jdn(&first);
+                    v->day_of_year = v->rec.day_of_cycle - first.day_of_cycle + 1;
+                    v->has |= ZUN_FORMAT_HAS_YEAR_DAY_;
+                }
+                t = zun_text_put_digits_(t, (uint32_t)v->day_of_year, 3);
+                break;
+            case 'K':
+                t = zun_text_put_int_(t, v->rec.cycle);
+                break;
+            case 'J':
+                t = zun_text_put_int_(t, v->rec.jdn);
+                break;
+            case 'Q':
+                t = zun_text_put_int_(t, v->rec.day_of_cycle);
+                break;
+            case 'L':
+                if (!(v->has & ZUN_FORMAT_HAS_LENGTH_)) {
+                    zdate month = v->rec;
+                    v->length = zmonth_length(&month);
+                    v->has |= ZUN_FORMAT_HAS_LENGTH_;
+                }
+                t = zun_text_put_int_(t, v->length);
+                break;
+            case 'i':
+                if (!(v->has & ZUN_FORMAT_HAS_CE_)) {
+                    zdate day = v->rec;
+                    if (zdate_to_ce_date(&day, &v->ce_year, &v->ce_month, &v->ce_day) != 1) {
+                        /* The rest of the pattern is still judged. */
+                        v->ce_status = (int)day.error;
+                        v->ce_year = v->ce_month = v->ce_day = 0;
+                    }
+                    v->has |= ZUN_FORMAT_HAS_CE_;
+                }
+                t += zun_write_iso_date(t, v->ce_year, v->ce_month, v->ce_day);
+                break;
+            case '%':
+                *t++ = '%';
+                break;
+            case '\0': /* the '%' was the pattern's last byte */
+                return ERR_PATTERN_LONE_PERCENT;
+            default: /* also a '-' before anything but m and d */
+                return zun_format_bad_(pattern, i + 1, ERR_PATTERN_DIRECTIVE);
+        }
+        i += 2;
+    }
+    *length = (size_t)(t - text);
+    return v->ce_status;
 }
 
 /* ---- The formatter ------------------------------------------------------------ */
@@ -306,10 +322,11 @@ static inline int zun_format_judge_(const char *pattern, zun_format_values_ *v, 
  * before the dates it writes by it.
  */
 static inline int zun_format_check(const char *pattern) {
+    char text[ZUN_FORMAT_MAX_TEXT + ZUN_FORMAT_SLACK_];
     zun_format_values_ v;
     size_t length;
-    int needs;
-    return -zun_format_judge_(pattern, &v, &length, &needs);
+    zun_format_no_date_(&v);
+    return -zun_format_walk_(pattern, &v, text, &length);
 }
 
 /*
@@ -333,49 +350,43 @@ static inline int zun_format_check(const char *pattern) {
  *                              1 March -4800
  * zun_format_error_name(-result) and zun_format_error_message(-result) name
  * each.
+ *
+ * The pattern is walked once: judged as it is written, into a buffer of the
+ * formatter's own that holds every text, then as much as fits is copied to
+ * out. A date that is not one has its pattern walked as zun_format_check does.
  */
 static inline int zun_format(char *out, size_t size, const char *pattern, const zdate *rec) {
-    zun_format_sink_ sink;
+    char text[ZUN_FORMAT_MAX_TEXT + ZUN_FORMAT_SLACK_];
     zun_format_values_ v;
-    size_t length;
-    int needs;
-    const int status = zun_format_judge_(pattern, &v, &length, &needs);
+    size_t length = 0;
+    size_t kept;
+    int status;
 
     if (size > 0) out[0] = '\0';
-    if (status != ERR_NONE) return -status;
-
-    /* The date, and the values beyond its JDN that the pattern takes. */
     v.rec.cycle = rec->cycle;
     v.rec.year = rec->year;
     v.rec.month = rec->month;
     v.rec.day = rec->day;
+    v.rec.valid = 0;
+    v.rec.error = ERR_NONE;
+    v.rec.day_of_cycle = v.rec.jdn = 0;
     zdate_to_jdn(&v.rec);
-    if (v.rec.valid != 1) return -(int)v.rec.error;
-    if (needs & ZUN_FORMAT_NEEDS_LENGTH_) {
-        zdate month = v.rec;
-        v.length = zmonth_length(&month);
+    if (v.rec.valid != 1) {
+        const int date_status = (int)v.rec.error;
+        status = -zun_format_check(pattern);
+        return -(status != ERR_NONE ? status : date_status);
     }
-    if (needs & ZUN_FORMAT_NEEDS_YEAR_DAY_) {
-        zdate first = v.rec;
-        first.month = 1;
-        first.day = 1;
-        zdate_to_jdn(&first);
-        v.day_of_year = v.rec.day_of_cycle - first.day_of_cycle + 1;
-    }
-    if (needs & ZUN_FORMAT_NEEDS_CE_) {
-        zdate day = v.rec;
-        if (zdate_to_ce_date(&day, &v.ce_year, &v.ce_month, &v.ce_day) != 1) {
-            return -(int)day.error;
-        }
-    }
+    v.has = 0;
+    v.ce_status = ERR_NONE;
+    status = zun_format_walk_(pattern, &v, text, &length);
+    if (status != ERR_NONE) return -status;
 
-    /* The text. */
-    sink.out = out;
-    sink.size = size;
-    sink.length = 0;
-    zun_format_walk_(pattern, length, &v, &sink, &needs);
-    if (size > 0) out[sink.length < size ? sink.length : size - 1] = '\0';
-    return (int)sink.length;
+    if (size > 0) {
+        kept = length < size ? length : size - 1;
+        memcpy(out, text, kept);
+        out[kept] = '\0';
+    }
+    return (int)length;
 }
 
 #endif /* ZUN_FORMAT_H */

@@ -182,6 +182,43 @@ TEST(Format, ReadsAPatternUpTo257Bytes) {
     EXPECT_EQ(zun_format(nullptr, 0, unended.data(), &rec), -ERR_PATTERN_LENGTH);
 }
 
+// The pattern is judged and written in one walk, yet its failure still comes
+// before the date's and the Gregorian date's, and the length's before that of
+// a bad directive met earlier: the walk goes on past a refused %i, and a bad
+// directive looks for the pattern's NUL. A directive across the 256th byte
+// reads no byte past the 257th (the buffers end there).
+TEST(Format, OneWalkKeepsTheOrderOfTheFailures) {
+    const zdate good = record(5, 540, 1, 1);
+    const zdate before_ce = record(-3300, 1, 1, 1);
+    const zdate none = record(5, 540, 1, 31);
+    const std::string longer(ZUN_FORMAT_MAX_PATTERN, 'x');
+    struct Case {
+        std::string pattern;
+        const zdate &rec;
+        int result;
+    };
+    const Case cases[] = {
+        {"%i%q", before_ce, -ERR_PATTERN_DIRECTIVE},
+        {"%i %", before_ce, -ERR_PATTERN_LONE_PERCENT},
+        {"%i %Y", before_ce, -ERR_CE_RANGE},
+        {"%i%q", none, -ERR_PATTERN_DIRECTIVE},
+        {"%q" + longer, good, -ERR_PATTERN_LENGTH},
+        {"%-q" + longer, good, -ERR_PATTERN_LENGTH},
+        {"%i" + longer, before_ce, -ERR_PATTERN_LENGTH},
+        {longer.substr(2) + "%Y", good, ZUN_FORMAT_MAX_PATTERN - 2 + 3},   // "540"
+        {longer.substr(3) + "%-d", good, ZUN_FORMAT_MAX_PATTERN - 3 + 1},  // "1"
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(unbounded(c.pattern.c_str(), c.rec).result, c.result) << c.pattern;
+    }
+    for (const char *end : {"%", "%-", "%Y", "%q", "%-d", "%-q", "%%"}) {
+        std::vector<char> unended(ZUN_FORMAT_MAX_PATTERN + 1, 'x');
+        std::memcpy(unended.data() + unended.size() - std::strlen(end), end, std::strlen(end));
+        EXPECT_EQ(zun_format(nullptr, 0, unended.data(), &good), -ERR_PATTERN_LENGTH) << end;
+        EXPECT_EQ(zun_format_check(unended.data()), -ERR_PATTERN_LENGTH) << end;
+    }
+}
+
 // Failures are named by minus the result: the formatter's own beside the
 // status codes, whose values they do not share.
 TEST(Format, NamesEachFailure) {
