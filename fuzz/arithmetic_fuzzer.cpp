@@ -21,6 +21,7 @@
 
 #include "day_number.hpp"  // MAX_CYCLE
 #include "fuzz_check.hpp"
+#include "fuzz_record.hpp"
 #include "rules.hpp"
 #include "zun.h"
 
@@ -30,15 +31,10 @@ using zun::engine::LONG_YEAR_MONTHS;
 using zun::engine::MAX_CYCLE;
 using zun::engine::SHORT_YEAR_MONTHS;
 
+using zun_fuzz::same;
+using zun_fuzz::with_status;
+
 namespace {
-
-bool same(const zdate &a, const zdate &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-zdate with_status(zdate rec, std::int32_t valid, std::int32_t error) {
-    rec.valid = valid;
-    rec.error = error;
-    return rec;
-}
 
 // The record as zdate_to_jdn leaves it.
 zdate judged(zdate rec) {

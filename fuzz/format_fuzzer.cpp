@@ -18,8 +18,11 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "fuzz_record.hpp"
 #include "zun.h"
 #include "zun_format.h"
+
+using zun_fuzz::same;
 
 namespace {
 
@@ -27,8 +30,6 @@ constexpr std::size_t FIELDS_AT = 1;
 constexpr std::size_t PATTERN_AT = FIELDS_AT + 4 * sizeof(std::int32_t);
 constexpr std::size_t GUARD = 32;
 constexpr unsigned char UNTOUCHED = 0xA5;
-
-bool same(const zdate &a, const zdate &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

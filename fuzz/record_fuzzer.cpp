@@ -11,6 +11,7 @@
 #include "common_era.hpp"  // FIRST_CE_JDN
 #include "day_number.hpp"  // EPOCH_JDN, MAX_CYCLE
 #include "fuzz_check.hpp"
+#include "fuzz_record.hpp"
 #include "rules.hpp"
 #include "zun.h"
 
@@ -26,16 +27,10 @@ using zun::engine::MAX_CYCLE;
 using zun::engine::MONTH_DAYS;
 using zun::engine::SHORT_YEAR_MONTHS;
 
+using zun_fuzz::same;
+using zun_fuzz::with_status;
+
 namespace {
-
-bool same(const zdate &a, const zdate &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// rec as it should be when only valid and error were written.
-zdate with_status(zdate rec, std::int32_t valid, std::int32_t error) {
-    rec.valid = valid;
-    rec.error = error;
-    return rec;
-}
 
 std::int64_t jdn_of(std::int32_t cycle, std::int32_t day_of_cycle) {
     return std::int64_t{EPOCH_JDN} + std::int64_t{cycle} * CYCLE_DAYS + day_of_cycle - 1;

@@ -14,6 +14,7 @@
 #include "date_text.hpp"   // read_date_text
 #include "day_number.hpp"  // EPOCH_JDN, MAX_CYCLE
 #include "fuzz_check.hpp"
+#include "fuzz_record.hpp"
 #include "rules.hpp"
 #include "zun.h"
 
@@ -21,6 +22,8 @@ using zun::engine::CYCLE_DAYS;
 using zun::engine::EPOCH_JDN;
 using zun::engine::FIRST_CE_JDN;
 using zun::engine::MAX_CYCLE;
+
+using zun_fuzz::same;
 
 namespace {
 
@@ -31,8 +34,6 @@ constexpr zdate FILL_B = {-1, -2, -3, -4, 1, 0, -7, -8};
 bool same_date(const zdate &a, const zdate &b) {
     return a.cycle == b.cycle && a.year == b.year && a.month == b.month && a.day == b.day;
 }
-
-bool same(const zdate &a, const zdate &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // After a valid reading: the conversions accept the date or refuse it only
 // with ERR_CYCLE_RANGE or ERR_CE_RANGE, and the JDN leads back to the date.
