@@ -20,7 +20,7 @@
 
 /* The version of the project, written here only: the build reads it. */
 #define ZUN_VERSION_MAJOR 1
-#define ZUN_VERSION_MINOR 1
+#define ZUN_VERSION_MINOR 2
 #define ZUN_VERSION_PATCH 0
 
 /*
@@ -203,6 +203,25 @@ ZUN_API int32_t zdate_years_between(zdate *from, zdate *to, int32_t *years);
  * ZUN_FORMAT_ERROR_LIST for the pattern. rec is only read.
  */
 ZUN_API int32_t zdate_format(char *out, int32_t size, const char *pattern, const zdate *rec);
+
+/*
+ * Reading by a pattern, added in 1.2: zun_parse and zun_parse_describe of
+ * zun_parse.h behind exported names, for the same callers.
+ *
+ * zdate_parse reads the text by the pattern (both NUL-ended) into rec: returns
+ * 1 with the date (every field written, valid 1, day_of_cycle and jdn filled),
+ * or 0 with valid 0 and error the status: a status code, or one of
+ * ZUN_FORMAT_ERROR_LIST (ERR_TEXT_MISMATCH, ERR_PATTERN_INCOMPLETE,
+ * ERR_FIELD_CONFLICT, the pattern's own failures).
+ *
+ * zdate_parse_message writes why zdate_parse refuses the text ("the text does
+ * not match %m at byte 5") into out as zdate_format writes its text: at most
+ * size - 1 bytes and a NUL; returns the length of the whole message, 0 when
+ * the text reads as a date. 160 bytes always suffice.
+ */
+ZUN_API int32_t zdate_parse(const char *text, const char *pattern, zdate *rec);
+ZUN_API int32_t zdate_parse_message(char *out, int32_t size, const char *text,
+                                    const char *pattern);
 
 #ifdef __cplusplus
 }

@@ -56,7 +56,11 @@ namespace zun {
     X(ce_range, ERR_CE_RANGE)                         \
     X(pattern_directive, ERR_PATTERN_DIRECTIVE)       \
     X(pattern_lone_percent, ERR_PATTERN_LONE_PERCENT) \
-    X(pattern_length, ERR_PATTERN_LENGTH)
+    X(pattern_length, ERR_PATTERN_LENGTH)             \
+    X(text_form, ERR_TEXT_FORM)                       \
+    X(text_mismatch, ERR_TEXT_MISMATCH)               \
+    X(pattern_incomplete, ERR_PATTERN_INCOMPLETE)     \
+    X(field_conflict, ERR_FIELD_CONFLICT)
 
 #define ZUN_HPP_ENUMERATOR_(enumerator, code) enumerator = (code),
 enum class errc : int { ZUN_HPP_ERRC_LIST_(ZUN_HPP_ENUMERATOR_) };

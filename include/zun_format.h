@@ -19,8 +19,11 @@
  *   %-m  the month, unpadded, 1 to 13                  1
  *   %d   the day, two digits, 01 to 31                 01
  *   %-d  the day, unpadded, 1 to 31                    1
+ *   %e   the day, a space before one digit, " 1" to "31"  " 1"
  *   %B   the month's name (ZUN_MONTH_LIST of zun.h)    Astarte
+ *   %b   the first three letters of the month's name  Ast
  *   %A   the weekday's English name                    Wednesday
+ *   %a   the first three letters of its name           Wed
  *   %u   the ISO weekday, 1 (Monday) to 7 (Sunday)     3
  *   %j   the day of the year, three digits, 001 to 385 001
  *   %K   the cycle, -3300 to 3300                      5
@@ -59,15 +62,20 @@
 #define ZUN_FORMAT_MAX_TEXT 1792
 
 /*
- * The formatter's own failures, as one list beside the status list of zun.h:
- * value, name, message. Their values are none of the status codes, so a
- * failed zun_format names either one of these or a status code. Apply it with
+ * The failures of the formatter and of the pattern reader (zun_parse.h), as
+ * one list beside the status list of zun.h: value, name, message. Their
+ * values are none of the status codes, so a failed zun_format or zun_parse
+ * names either one of these or a status code. Apply it with
  * a macro X(value, name, message).
  */
-#define ZUN_FORMAT_ERROR_LIST(X)                                         \
-    X(101, ERR_PATTERN_DIRECTIVE, "unknown directive in the pattern")    \
-    X(102, ERR_PATTERN_LONE_PERCENT, "the pattern ends with a lone '%'") \
-    X(103, ERR_PATTERN_LENGTH, "pattern longer than 256 bytes")
+#define ZUN_FORMAT_ERROR_LIST(X)                                                        \
+    X(101, ERR_PATTERN_DIRECTIVE, "unknown directive in the pattern")                   \
+    X(102, ERR_PATTERN_LONE_PERCENT, "the pattern ends with a lone '%'")                \
+    X(103, ERR_PATTERN_LENGTH, "pattern longer than 256 bytes")                         \
+    X(104, ERR_TEXT_FORM, "not a date text of the form [cycle-]year-month-day")         \
+    X(105, ERR_TEXT_MISMATCH, "the text does not match the pattern")                    \
+    X(106, ERR_PATTERN_INCOMPLETE, "the pattern names no whole date")                   \
+    X(107, ERR_FIELD_CONFLICT, "two fields of the text name different dates")
 
 /* ERR_PATTERN_DIRECTIVE == ZUN_ERR_PATTERN_DIRECTIVE == 101, and so on. */
 #define ZUN_FORMAT_ERROR_ENUM_(value, name, message) name = (value), ZUN_##name = (value),
@@ -160,6 +168,7 @@ typedef struct zun_format_values_ {
     int32_t day_of_year;               /* [1, 385], once has & HAS_YEAR_DAY */
     int32_t ce_year, ce_month, ce_day; /* once has & HAS_CE */
     int ce_status;                     /* ERR_NONE, or ERR_CE_RANGE of a day before -4800-03-01 */
+    size_t at;                         /* the byte of the pattern's bad directive, when one is */
 } zun_format_values_;
 
 static inline void zun_format_no_date_(zun_format_values_ *v) {
@@ -171,6 +180,7 @@ static inline void zun_format_no_date_(zun_format_values_ *v) {
     v->length = v->day_of_year = 0;
     v->ce_year = v->ce_month = v->ce_day = 0;
     v->ce_status = ERR_NONE;
+    v->at = 0;
 }
 
 /* The failure of a pattern whose directive at `from` is bad: the length's
@@ -222,6 +232,7 @@ static inline int zun_format_walk_(const char *pattern, zun_format_values_ *v, c
             } else if (unpadded == 'm') {
                 n = (uint32_t)v->rec.month;
             } else {
+                v->at = i;
                 return zun_format_bad_(pattern, i + 2, ERR_PATTERN_DIRECTIVE);
             }
             /* [0, 31]: one digit or two. */
@@ -246,14 +257,29 @@ static inline int zun_format_walk_(const char *pattern, zun_format_values_ *v, c
                 memcpy(t, pairs + 2 * v->rec.day, 2);
                 t += 2;
                 break;
+            case 'e': /* [0, 31] */
+                memcpy(t, pairs + 2 * v->rec.day, 2);
+                if (v->rec.day < 10) t[0] = ' ';
+                t += 2;
+                break;
             case 'B':
                 memcpy(t, zun_format_month_row_(v->rec.month), ZUN_FORMAT_MONTH_ROW_);
                 t += zun_format_month_length_(v->rec.month);
+                break;
+            case 'b': /* every name has at least three letters; no date, none */
+                memcpy(t, zun_format_month_row_(v->rec.month), ZUN_FORMAT_MONTH_ROW_);
+                t += v->rec.month != 0 ? 3 : 0;
                 break;
             case 'A': {
                 const int32_t weekday = zun_weekday(v->rec.jdn);
                 memcpy(t, zun_format_weekday_row_(weekday), ZUN_FORMAT_WEEKDAY_ROW_);
                 t += zun_format_weekday_length_(weekday);
+                break;
+            }
+            case 'a': {
+                const int32_t weekday = zun_weekday(v->rec.jdn);
+                memcpy(t, zun_format_weekday_row_(weekday), ZUN_FORMAT_WEEKDAY_ROW_);
+                t += 3;
                 break;
             }
             case 'u':
@@ -303,8 +329,10 @@ static inline int zun_format_walk_(const char *pattern, zun_format_values_ *v, c
                 *t++ = '%';
                 break;
             case '\0': /* the '%' was the pattern's last byte */
+                v->at = i;
                 return ERR_PATTERN_LONE_PERCENT;
             default: /* also a '-' before anything but m and d */
+                v->at = i;
                 return zun_format_bad_(pattern, i + 1, ERR_PATTERN_DIRECTIVE);
         }
         i += 2;
@@ -378,6 +406,7 @@ static inline int zun_format(char *out, size_t size, const char *pattern, const 
     }
     v.has = 0;
     v.ce_status = ERR_NONE;
+    v.at = 0;
     status = zun_format_walk_(pattern, &v, text, &length);
     if (status != ERR_NONE) return -status;
 
@@ -387,6 +416,86 @@ static inline int zun_format(char *out, size_t size, const char *pattern, const 
         out[kept] = '\0';
     }
     return (int)length;
+}
+
+/* ---- What is wrong with a pattern -------------------------------------------- */
+
+/* Writes the byte c as a pattern shows it: itself when printable ASCII, else
+ * \xNN; returns the end. At most four bytes. */
+static inline char *zun_format_put_shown_byte_(char *p, char c) {
+    const unsigned char b = (unsigned char)c;
+    if (b >= 0x20 && b < 0x7f) {
+        *p++ = c;
+    } else {
+        static const char hex[] = "0123456789abcdef";
+        *p++ = '\\';
+        *p++ = 'x';
+        *p++ = hex[b >> 4];
+        *p++ = hex[b & 15];
+    }
+    return p;
+}
+
+/* Copies the NUL-ended text at from into out with snprintf's contract;
+ * returns its length. */
+static inline size_t zun_format_put_message_(char *out, size_t size, const char *from,
+                                             size_t length) {
+    if (size > 0) {
+        const size_t kept = length < size ? length : size - 1;
+        memcpy(out, from, kept);
+        out[kept] = '\0';
+    }
+    return length;
+}
+
+/* The longest message of zun_format_describe_pattern, its NUL not counted. */
+#define ZUN_FORMAT_MAX_PATTERN_MESSAGE 80
+
+/*
+ * What is wrong with a pattern, as every host says it, with snprintf's
+ * contract (at most `size` bytes to out, always ended with a NUL when size is
+ * above 0): the pattern's failure and where it lies, the byte offsets counted
+ * from 0, a byte that is not printable ASCII shown as \xNN:
+ *
+ *   unknown directive %H at byte 9
+ *   the pattern ends with a lone '%' at byte 4
+ *   pattern longer than 256 bytes
+ *
+ * Returns the length of the message (at most ZUN_FORMAT_MAX_PATTERN_MESSAGE),
+ * or 0 with out empty when the pattern is good.
+ */
+static inline size_t zun_format_describe_pattern(char *out, size_t size, const char *pattern) {
+    char text[ZUN_FORMAT_MAX_TEXT + ZUN_FORMAT_SLACK_];
+    char message[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
+    char *m = message;
+    zun_format_values_ v;
+    size_t length;
+    const char *what;
+    int status;
+    zun_format_no_date_(&v);
+    status = zun_format_walk_(pattern, &v, text, &length);
+    if (status == ERR_NONE) return zun_format_put_message_(out, size, "", 0);
+    if (status == ERR_PATTERN_LENGTH) {
+        what = zun_format_error_message(status);
+        return zun_format_put_message_(out, size, what, strlen(what));
+    }
+    if (status == ERR_PATTERN_DIRECTIVE) {
+        /* The '%', then the byte after it, or "-" and the byte after that. */
+        const char *directive = pattern + v.at;
+        memcpy(m, "unknown directive %", 19);
+        m += 19;
+        m = zun_format_put_shown_byte_(m, directive[1]);
+        if (directive[1] == '-' && directive[2] != '\0') {
+            m = zun_format_put_shown_byte_(m, directive[2]);
+        }
+        memcpy(m, " at byte ", 9);
+        m += 9;
+    } else { /* ERR_PATTERN_LONE_PERCENT */
+        memcpy(m, "the pattern ends with a lone '%' at byte ", 41);
+        m += 41;
+    }
+    m = zun_text_put_digits_(m, (uint32_t)v.at, 1);
+    return zun_format_put_message_(out, size, message, (size_t)(m - message));
 }
 
 #endif /* ZUN_FORMAT_H */

@@ -8,6 +8,7 @@
  *                        astronomical years ("2001-01-24", "-0226-02-01",
  *                        "+26798-01-23")
  *   zun_read_iso_date    the strict reading of such a Gregorian date
+ *   zun_read_iso_date_time  the same, or a date with a time of day after it
  *
  * The formatter's %i (zun_format.h), zun.hpp's to_string and every host write
  * and read these texts here, so a date has the same text everywhere.
@@ -182,22 +183,21 @@ static inline int zun_text_read_digits_(const char **p, int count, int32_t *valu
 }
 
 /*
- * Reads an ISO 8601 calendar date, strictly: YYYY-MM-DD with four year digits,
- * or a '+' or '-' and at least four year digits; the month 01 to 12 and the day
- * within the month, two digits each, and nothing before or after (the text
- * ends at its NUL). Yields 1 and the date, or 0. A year of more than
- * ZUN_ISO_YEAR_MAGNITUDE_CAP is read as the cap plus its remainder by 400,
- * with its sign. What zun_write_iso_date writes of a date reads back as that
- * date, for years within that cap.
+ * Reads an ISO 8601 calendar date at *p as zun_read_iso_date does, without
+ * looking at what follows it, and moves *p past it. Yields 1 and the date, or
+ * 0 with *p where it was.
  */
-static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *month, int32_t *day) {
-    const char *p = text;
+static inline int zun_text_read_iso_prefix_(const char **text, int64_t *year, int32_t *month,
+                                            int32_t *day) {
+    const char *p = *text;
     int negative = 0;
     int is_signed = 0;
     int64_t magnitude = 0;        /* [0, ZUN_ISO_YEAR_MAGNITUDE_CAP + 399] */
     int32_t leap_cycle_place = 0; /* the magnitude's remainder by 400, [0, 399] */
     int capped = 0;
     int digits = 0;
+    int64_t y;
+    int32_t m, d;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
         is_signed = 1;
@@ -213,12 +213,105 @@ static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *mo
     }
     if (capped) magnitude = ZUN_ISO_YEAR_MAGNITUDE_CAP + leap_cycle_place;
     if (is_signed ? digits < ZUN_ISO_YEAR_DIGITS : digits != ZUN_ISO_YEAR_DIGITS) return 0;
-    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, month)) return 0;
-    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, day)) return 0;
+    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, &m)) return 0;
+    if (*p++ != '-' || !zun_text_read_digits_(&p, 2, &d)) return 0;
+    y = negative ? -magnitude : magnitude;
+    if (m < 1 || m > 12) return 0;
+    if (d < 1 || d > zun_gregorian_month_length(y, m)) return 0;
+    *year = y;
+    *month = m;
+    *day = d;
+    *text = p;
+    return 1;
+}
+
+/*
+ * Reads an ISO 8601 calendar date, strictly: YYYY-MM-DD with four year digits,
+ * or a '+' or '-' and at least four year digits; the month 01 to 12 and the day
+ * within the month, two digits each, and nothing before or after (the text
+ * ends at its NUL). Yields 1 and the date, or 0. A year of more than
+ * ZUN_ISO_YEAR_MAGNITUDE_CAP is read as the cap plus its remainder by 400,
+ * with its sign. What zun_write_iso_date writes of a date reads back as that
+ * date, for years within that cap.
+ */
+static inline int zun_read_iso_date(const char *text, int64_t *year, int32_t *month, int32_t *day) {
+    const char *p = text;
+    int64_t y;
+    int32_t m, d;
+    if (!zun_text_read_iso_prefix_(&p, &y, &m, &d) || *p != '\0') return 0;
+    *year = y;
+    *month = m;
+    *day = d;
+    return 1;
+}
+
+/* Reads two digits at *p that make a number from 0 to `max`; moves *p past
+ * them. */
+static inline int zun_text_read_clock_field_(const char **p, int32_t max) {
+    int32_t value;
+    return zun_text_read_digits_(p, 2, &value) && value <= max;
+}
+
+/*
+ * Reads an ISO 8601 date, or a date and a time of day, strictly, and yields
+ * the calendar date that the text writes (a time or an offset does not move
+ * it): 1 and the date, or 0. What is read:
+ *
+ *   2026-12-25                    a date as zun_read_iso_date reads it
+ *   2026-12-25T10:00              then 'T', 't' or one space and hh:mm
+ *   2026-12-25 10:00:00           then :ss (00 to 60, a leap second)
+ *   2026-12-25T10:00:00.123456    then '.' or ',' and at least one digit
+ *   2026-12-25T10:00:00Z          then 'Z' or 'z', or an offset from UTC:
+ *   2026-12-25T10:00:00+01:00     '+' or '-' and hh, hh:mm or hhmm
+ *
+ * hh is 00 to 23 (24 only as 24:00 or 24:00:00, the end of the day), mm 00 to
+ * 59; nothing may follow. This is how hosts hold a Gregorian date-time as text
+ * (SQLite's datetime(), JSON, logs).
+ */
+static inline int zun_read_iso_date_time(const char *text, int64_t *year, int32_t *month,
+                                         int32_t *day) {
+    const char *p = text;
+    int64_t y;
+    int32_t m, d;
+    if (!zun_text_read_iso_prefix_(&p, &y, &m, &d)) return 0;
+    if (*p == 'T' || *p == 't' || *p == ' ') {
+        const char *hour = ++p;
+        int midnight_at_end;
+        if (!zun_text_read_clock_field_(&p, 24) || *p++ != ':' ||
+            !zun_text_read_clock_field_(&p, 59)) {
+            return 0;
+        }
+        midnight_at_end = hour[0] == '2' && hour[1] == '4';
+        if (midnight_at_end && (hour[3] != '0' || hour[4] != '0')) return 0;
+        if (*p == ':') {
+            ++p;
+            if (!zun_text_read_clock_field_(&p, 60)) return 0;
+            if (midnight_at_end && (p[-2] != '0' || p[-1] != '0')) return 0;
+            if (*p == '.' || *p == ',') {
+                ++p;
+                if (*p < '0' || *p > '9') return 0;
+                while (*p >= '0' && *p <= '9') {
+                    if (midnight_at_end && *p != '0') return 0;
+                    ++p;
+                }
+            }
+        }
+        if (*p == 'Z' || *p == 'z') {
+            ++p;
+        } else if (*p == '+' || *p == '-') {
+            ++p;
+            if (!zun_text_read_clock_field_(&p, 23)) return 0;
+            /* hh alone, hh:mm or hhmm */
+            if (*p == ':' || *p != '\0') {
+                if (*p == ':') ++p;
+                if (!zun_text_read_clock_field_(&p, 59)) return 0;
+            }
+        }
+    }
     if (*p != '\0') return 0;
-    *year = negative ? -magnitude : magnitude;
-    if (*month < 1 || *month > 12) return 0;
-    if (*day < 1 || *day > zun_gregorian_month_length(*year, *month)) return 0;
+    *year = y;
+    *month = m;
+    *day = d;
     return 1;
 }
 

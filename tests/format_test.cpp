@@ -227,7 +227,7 @@ TEST(Format, NamesEachFailure) {
                  "the pattern ends with a lone '%'");
     EXPECT_STREQ(zun_format_error_name(ERR_DAY_RANGE), "ERR_DAY_RANGE");
     EXPECT_STREQ(zun_format_error_message(ERR_CE_RANGE), "no Gregorian date for this day");
-    for (const int none : {5, 7, 11, 13, 100, 104, -1}) {
+    for (const int none : {5, 7, 11, 13, 100, 108, -1}) {
         EXPECT_EQ(zun_format_error_name(none), nullptr) << none;
         EXPECT_EQ(zun_format_error_message(none), nullptr) << none;
     }

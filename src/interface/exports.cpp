@@ -8,6 +8,7 @@
 #include "rules.hpp"
 #include "zun.h"
 #include "zun_format.h"
+#include "zun_parse.h"
 
 namespace engine = zun::engine;
 
@@ -54,6 +55,17 @@ ZUN_API std::int32_t zdate_years_between(zdate *from, zdate *to, std::int32_t *y
 ZUN_API std::int32_t zdate_format(char *out, std::int32_t size, const char *pattern,
                                   const zdate *rec) {
     return zun_format(out, size > 0 ? static_cast<std::size_t>(size) : 0, pattern, rec);
+}
+
+// The header-only pattern reader behind exported names: its one implementation.
+ZUN_API std::int32_t zdate_parse(const char *text, const char *pattern, zdate *rec) {
+    return zun_parse(text, pattern, rec);
+}
+
+ZUN_API std::int32_t zdate_parse_message(char *out, std::int32_t size, const char *text,
+                                         const char *pattern) {
+    return static_cast<std::int32_t>(
+        zun_parse_describe(out, size > 0 ? static_cast<std::size_t>(size) : 0, text, pattern));
 }
 
 }  // extern "C"

@@ -30,6 +30,8 @@ typedef int32_t (*year_fn)(int32_t);
 typedef int32_t (*add_fn)(zdate *, int32_t);
 typedef int32_t (*between_fn)(zdate *, zdate *, int32_t *);
 typedef int32_t (*format_fn)(char *, int32_t, const char *, const zdate *);
+typedef int32_t (*parse_fn)(const char *, const char *, zdate *);
+typedef int32_t (*parse_message_fn)(char *, int32_t, const char *, const char *);
 
 /* The functions in the order of the export table: the six (ordinals 1 to 6),
  * then the calendar arithmetic (7 to 11) and the formatter (12). */
@@ -43,13 +45,16 @@ typedef struct zun_api {
     add_fn add[3];         /* days, months, years */
     between_fn between[2]; /* months, years */
     format_fn format;
+    parse_fn parse;
+    parse_message_fn parse_message;
 } zun_api;
 
-#define EXPORTS 12
+#define EXPORTS 14
 static const char *const EXPORT_NAMES[EXPORTS] = {
     "zdate_str_to_zdate", "zdate_to_ce_date",     "zdate_to_jdn",       "zmonth_length",
     "is_long_zun_year",   "jdn_to_zdate",         "zdate_add_days",     "zdate_add_months",
-    "zdate_add_years",    "zdate_months_between", "zdate_years_between", "zdate_format"};
+    "zdate_add_years",    "zdate_months_between", "zdate_years_between", "zdate_format",
+    "zdate_parse",        "zdate_parse_message"};
 
 /* A field value that no call writes: it stands for "left as the caller had it". */
 #define K (-7777)
@@ -437,10 +442,44 @@ static int check_format(const zun_api *api) {
     return failures;
 }
 
+/* The pattern reader behind its exported names: the date, the status and the
+ * message of a refusal, cut to the buffer. */
+static int check_parse(const zun_api *api) {
+    static const struct {
+        const char *text;
+        const char *pattern;
+        int32_t result;
+        zdate out;
+        const char *message;
+    } cases[] = {
+        {"1 Astarte 540", "%-d %B %Y", 1, {5, 540, 1, 1, 1, 0, 196494, 2451934}, ""},
+        {"540-1-01", "%Y-%m-%d", 0, {0, 0, 0, 0, 0, ERR_TEXT_MISMATCH, 0, 0},
+         "the text does not match %m at byte 4"},
+        {"540", "%Y %H", 0, {0, 0, 0, 0, 0, ERR_PATTERN_DIRECTIVE, 0, 0},
+         "unknown directive %H at byte 3"},
+    };
+    int failures = 0;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        zdate rec = {K, K, K, K, K, K, K, K};
+        char message[160];
+        const int32_t result = api->parse(cases[i].text, cases[i].pattern, &rec);
+        const int32_t length =
+            api->parse_message(message, (int32_t)sizeof message, cases[i].text, cases[i].pattern);
+        if (result != cases[i].result || memcmp(&rec, &cases[i].out, sizeof rec) != 0 ||
+            strcmp(message, cases[i].message) != 0 || length != (int32_t)strlen(cases[i].message)) {
+            printf("FAIL zdate_parse \"%s\" by \"%s\" gives %d, error %d, \"%s\"\n", cases[i].text,
+                   cases[i].pattern, result, rec.error, message);
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 /* Every check on one set of functions; returns the count of failures. The
  * first call is zdate_to_jdn on the start of cycle 5. */
 static int check_all(const zun_api *api) {
-    return check_tables(api) + check_arithmetic(api) + check_round_trips(api) + check_format(api);
+    return check_tables(api) + check_arithmetic(api) + check_round_trips(api) + check_format(api) +
+           check_parse(api);
 }
 
 /* GetProcAddress hands back a generic function pointer; each entry is cast to
@@ -460,7 +499,7 @@ static any_fn find_export(HMODULE dll, const char *name, int ordinal, int *failu
     return (any_fn)by_name;
 }
 
-/* Loads the DLL and finds the twelve functions; NULL and failures counted when it cannot. */
+/* Loads the DLL and finds the fourteen functions; NULL and failures counted when it cannot. */
 static HMODULE load(zun_api *api, int *failures) {
     HMODULE dll = LoadLibraryA(DLL_NAME);
     if (dll == NULL) {
@@ -482,6 +521,8 @@ static HMODULE load(zun_api *api, int *failures) {
         api->between[i] = (between_fn)find_export(dll, EXPORT_NAMES[9 + i], 10 + i, &missing);
     }
     api->format = (format_fn)find_export(dll, EXPORT_NAMES[11], 12, &missing);
+    api->parse = (parse_fn)find_export(dll, EXPORT_NAMES[12], 13, &missing);
+    api->parse_message = (parse_message_fn)find_export(dll, EXPORT_NAMES[13], 14, &missing);
     if (GetProcAddress(dll, MAKEINTRESOURCEA(EXPORTS + 1)) != NULL) {
         printf("FAIL the DLL exports an ordinal %d\n", EXPORTS + 1);
         ++missing;
