@@ -32,6 +32,7 @@
 
 #include "zun.h"
 #include "zun_format.h"
+#include "zun_parse.h"
 #include "zun_text.h"
 
 namespace zun {
@@ -403,6 +404,44 @@ inline std::string to_string(const date &d) {
     return std::string(text, detail::format(d, text));
 }
 
+namespace detail {
+
+// A view as a C text, ending at the view's end or earlier at a NUL inside it:
+// on the stack when short, else in a std::string.
+class c_text {
+   public:
+    explicit c_text(std::string_view text) {
+        if (text.size() < text_buffer_size) {
+            *std::copy(text.begin(), text.end(), short_) = '\0';
+            text_ = short_;
+        } else {
+            long_.assign(text.data(), text.size());
+            text_ = long_.c_str();
+        }
+    }
+    c_text(const c_text &) = delete;
+    c_text &operator=(const c_text &) = delete;
+    const char *get() const noexcept { return text_; }
+
+   private:
+    char short_[text_buffer_size];
+    std::string long_;
+    const char *text_;
+};
+
+// A pattern as a C text: its first 257 bytes tell a pattern too long from the
+// longest one.
+struct c_pattern {
+    explicit c_pattern(std::string_view pattern) noexcept {
+        const std::size_t taken =
+            std::min(pattern.size(), std::size_t{ZUN_FORMAT_MAX_PATTERN + 1});
+        *std::copy_n(pattern.begin(), taken, text) = '\0';
+    }
+    char text[ZUN_FORMAT_MAX_PATTERN + 2];
+};
+
+}  // namespace detail
+
 // The date written as a pattern says, by zun_format of zun_format.h: "%-d %B
 // %Y" gives "1 Astarte 540" for 5-540-1-1. Fails with pattern_length,
 // pattern_directive or pattern_lone_percent for a bad pattern (judged first),
@@ -411,15 +450,45 @@ inline std::string to_string(const date &d) {
 // a pattern of up to 256 bytes is copied to the stack, and the text is made
 // on the stack too, so only the std::string of the result allocates.
 inline result<std::string> format(const date &d, std::string_view pattern) {
-    // 257 bytes of the pattern tell a pattern too long from the longest one.
-    char c_pattern[ZUN_FORMAT_MAX_PATTERN + 2];
-    const std::size_t taken = std::min(pattern.size(), std::size_t{ZUN_FORMAT_MAX_PATTERN + 1});
-    *std::copy_n(pattern.begin(), taken, c_pattern) = '\0';
+    const detail::c_pattern c_pattern(pattern);
     char text[ZUN_FORMAT_MAX_TEXT + 1];
     const zdate rec = detail::record(d);
-    const int length = zun_format(text, sizeof text, c_pattern, &rec);
+    const int length = zun_format(text, sizeof text, c_pattern.text, &rec);
     if (length < 0) return static_cast<errc>(-length);
     return std::string(text, static_cast<std::size_t>(length));
+}
+
+
+// What is wrong with a pattern, as every host says it ("unknown directive %H
+// at byte 9"), by zun_format_describe_pattern of zun_format.h; empty for a
+// good pattern.
+inline std::string describe_pattern(std::string_view pattern) {
+    const detail::c_pattern p(pattern);
+    char message[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
+    return std::string(message, zun_format_describe_pattern(message, sizeof message, p.text));
+}
+
+// Reads a text by a pattern of zun_format.h, its inverse, by zun_parse of
+// zun_parse.h: parse("1 Astarte 540", "%-d %B %Y") is 5-540-1-1. The whole
+// text must match; fails with the pattern's own failure, pattern_incomplete
+// (the pattern names no whole date), text_mismatch, the date's own status
+// (day_range, ...) or field_conflict. parse_message says why, as every host
+// says it ("the text does not match %m at byte 5"). Text and pattern end at
+// their first NUL byte, as C texts do.
+inline result<date> parse(std::string_view text, std::string_view pattern) {
+    const detail::c_text t(text);
+    const detail::c_pattern p(pattern);
+    zdate rec;
+    if (zun_parse(t.get(), p.text, &rec) == 0) return detail::failure(rec);
+    return detail::date_of(rec);
+}
+
+// Why parse(text, pattern) fails; empty when it reads a date.
+inline std::string parse_message(std::string_view text, std::string_view pattern) {
+    const detail::c_text t(text);
+    const detail::c_pattern p(pattern);
+    char message[160];
+    return std::string(message, zun_parse_describe(message, sizeof message, t.get(), p.text));
 }
 
 // ---------------------------------------------------------------------------

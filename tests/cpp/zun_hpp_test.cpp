@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
@@ -480,6 +481,61 @@ TEST(ZunHppFormat, ThePatternIsTheView) {
     EXPECT_EQ(zun::format(d, "").value(), "");
     // A date that is none is refused as to_jdn refuses it.
     EXPECT_EQ(zun::format({5, 540, 1, 31}, "%Y").error(), zun::to_jdn({5, 540, 1, 31}).error());
+}
+
+// ---------------------------------------------------------------------------
+// Text read by a pattern
+
+// Each row of the shared table of texts read by a pattern: the date, or the
+// error its status names and the message every host gives.
+TEST(ZunHppParse, TheSharedTable) {
+    std::map<std::string, int> codes;
+#define ZUN_TEST_CODE_(value, name, message) codes[#name] = (value);
+    ZUN_STATUS_LIST(ZUN_TEST_CODE_)
+    ZUN_FORMAT_ERROR_LIST(ZUN_TEST_CODE_)
+#undef ZUN_TEST_CODE_
+    const std::vector<zun_fixture::Row> rows = zun_fixture::read_table(ZUN_PARSES_FILE);
+    ASSERT_FALSE(rows.empty());
+    for (const zun_fixture::Row &row : rows) {
+        SCOPED_TRACE("parses.tsv line " + std::to_string(row.line));
+        const std::string text = zun_fixture::json_string(row["text"]);
+        const std::string pattern = zun_fixture::json_string(row["pattern"]);
+        const zun::result<zun::date> got = zun::parse(text, pattern);
+        EXPECT_EQ(zun::parse_message(text, pattern), zun_fixture::json_string(row["message"]));
+        if (row["status"] == "ERR_NONE") {
+            const zun::date expected{static_cast<std::int32_t>(row.number("cycle")),
+                                     static_cast<std::int32_t>(row.number("year")),
+                                     static_cast<std::int32_t>(row.number("month")),
+                                     static_cast<std::int32_t>(row.number("day"))};
+            EXPECT_EQ(got.value_or(zun::date{}), expected);
+        } else {
+            EXPECT_EQ(got.error(), static_cast<zun::errc>(codes.at(row["status"])));
+        }
+    }
+}
+
+// %i reads the Gregorian date that std::chrono names for the same day (years
+// 0 to 9997, four digits), and
+// a date written by a pattern reads back as itself.
+TEST(ZunHppParse, GregorianDatesAndTheWayBack) {
+    using namespace std::chrono;
+    for (int serial = -719000; serial <= 2932000; serial += 997) {
+        const sys_days day{days{serial}};
+        const year_month_day ymd{day};
+        char iso[32];
+        std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+        const zun::result<zun::date> read = zun::parse(iso, "%i");
+        ASSERT_TRUE(read.has_value()) << iso;
+        EXPECT_EQ(zun::to_sys_days(*read).value(), day) << iso;
+        for (const char *pattern : {"%A %-d %B %Y, cycle %K", "%K/%Y/%j", "%a %e %b %Y %u %L (%K)"}) {
+            const std::string text = zun::format(*read, pattern).value();
+            EXPECT_EQ(zun::parse(text, pattern).value_or(zun::date{}), *read) << text;
+        }
+    }
+    EXPECT_EQ(zun::describe_pattern("%Y-%m-%d %H"), "unknown directive %H at byte 9");
+    EXPECT_EQ(zun::describe_pattern("%Y"), "");
+    EXPECT_EQ(zun::format({5, 540, 1, 1}, "%a %e %b").value(), "Wed  1 Ast");
 }
 
 }  // namespace
