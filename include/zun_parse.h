@@ -53,14 +53,17 @@
  *                            after it; zun_parse_describe names the byte: one
  *                            that a byte of the pattern does not match, or the
  *                            first of a directive's field that does not match
+ *   ERR_FIELD_CONFLICT       a field that the text gives twice, with two values
+ *                            ("%m ... %B" naming two months)
  *   the date's own status    ERR_YEAR_RANGE, ERR_MONTH_RANGE, ERR_NO_MONTH_13,
  *                            ERR_DAY_RANGE (also a day of the year beyond the
  *                            year), ERR_CYCLE_RANGE (also a JDN beyond the
  *                            cycles), ERR_DAY_OF_CYCLE_RANGE; ERR_CE_RANGE for
  *                            %i before 1 March -4800, where zun_format has no
  *                            value for it
- *   ERR_FIELD_CONFLICT       two fields name different dates, or a weekday or
- *                            a month length that is not the date's
+ *   ERR_FIELD_CONFLICT       two directives that each name a whole date name
+ *                            two dates, or a field (a weekday, a month length,
+ *                            ...) is not the date's
  *
  * What zun_format writes of a date by a pattern that names a whole date reads
  * back as that date (but for fields side by side that are ambiguous, above).

@@ -1,5 +1,5 @@
 .load ./zun_sqlite
-.mode table
+.mode table --wrap 0
 CREATE TABLE events (what TEXT, day TEXT);
 INSERT INTO events VALUES
   ('year 540 begins',      '540-1-1'),
@@ -33,6 +33,21 @@ SELECT day, zun_add_months(day, 1) AS month_later, zun_add_years(day, 1) AS year
        zun_months_between('540-1-1', day) AS months_since_540,
        zun_end_of(day, 'month') AS month_ends
   FROM days;
+
+-- Dates as people write them: one read by a pattern, the inverse of
+-- zun_format; the date that a Gregorian date-time writes, as SQLite's
+-- datetime() writes one (zun_from_gregorian(date('now')) is today, in UTC);
+-- and a typo read as the library reads it.
+SELECT zun_parse('29 Maat 540', '%-d %B %Y') AS by_pattern,
+       zun_from_gregorian('2001-01-24 18:30:00') AS from_datetime,
+       zun_parse_lenient('540-1-1x7') AS lenient;
+
+-- Every other function reads a date text strictly, of the form
+-- [cycle-]year-month-day, and zun_error says why it refused one: a text of
+-- another form, a Gregorian date, a text that a pattern does not read.
+WITH texts(text) AS (VALUES ('540-1-1x7'), ('2026-12-25'))
+SELECT text, zun_jdn(text) AS jdn, zun_error(text) AS error FROM texts;
+SELECT zun_error('zun_parse', '29 Maat 540', '%-d %b %Y') AS why_not;
 
 -- The good dates of the month that holds 540-1-17, whatever its length, by
 -- their JDN: date texts compare as texts, not in the calendar's order.

@@ -4,11 +4,16 @@
  *   zun_jdn(text)             the JDN of a date text
  *   zun_from_jdn(integer)     the date text "cycle-year-month-day" of a JDN
  *   zun_gregorian(text)       the proleptic Gregorian date as ISO 8601 text
- *   zun_from_gregorian(text)  the date text of an ISO 8601 Gregorian date
+ *   zun_from_gregorian(text)  the date text of an ISO 8601 Gregorian date or
+ *                             date-time (datetime('now'))
  *   zun_month_length(text)    the days of the month of a date text
  *   zun_is_long_year(integer) 1 when the year of the cycle has 13 months, else 0
  *   zun_format(date, text)    the date written by a pattern (zun_format.h); the
  *                             date is a date text, or a JDN when it is a number
+ *   zun_parse(text, pattern)  the date text of a date read by a pattern
+ *                             (zun_parse.h), the inverse of zun_format
+ *   zun_parse_lenient(text)   the date text of a text read as the library reads
+ *                             it, which may hold another form ("5 - 540 - 1 - 1")
  *   zun_add_days(text, n)     the date text n days later (earlier for n < 0)
  *   zun_add_months(text, n)   n months later, a day past the end of the month
  *                             reached moved to its last day
@@ -21,19 +26,23 @@
  *   zun_start_of(text, unit)  the first day of the date's 'month' or 'year'
  *   zun_end_of(text, unit)    the last day of the date's 'month' or 'year'
  *   zun_error(text)           NULL for a good date text, else the status name
+ *                             and what more there is to say of it
  *   zun_error(date, text)     NULL when zun_format gives a text, else why not
  *   zun_error(name, a, b)     NULL when the function of two arguments called
  *                             name gives a value for (a, b), else why not
  *
- * A date text is good when it reads as a valid date and has a JDN (its cycle
- * lies within the range that zdate_to_jdn converts); every function that takes
- * a date text accepts exactly the good ones and gives NULL for the others, as
- * SQLite's own date functions do for a text they cannot read. A SQL NULL
- * argument gives NULL, whatever the others hold.
+ * A date text is good when it has the form that every host writes,
+ * [-]cycle-year-month-day or year-month-day in digits alone, reads as a valid
+ * date and has a JDN (its cycle lies within the range that zdate_to_jdn
+ * converts); every function that takes a date text (but zun_parse_lenient)
+ * accepts exactly the good ones and gives NULL for the others, as SQLite's own
+ * date functions do for a text they cannot read. A SQL NULL argument gives
+ * NULL, whatever the others hold.
  *
  * The files of the extension, one concern each: zun_sqlite_arguments.c reads
  * the arguments, zun_sqlite_results.c composes the results, and the functions
- * live in zun_sqlite_convert.c, zun_sqlite_format.c and zun_sqlite_arithmetic.c.
+ * live in zun_sqlite_convert.c, zun_sqlite_format.c, zun_sqlite_parse.c and
+ * zun_sqlite_arithmetic.c.
  * This file registers them all from one table.
  *
  * The entry point follows from the file name zun_sqlite.so, so a plain
@@ -83,6 +92,8 @@ static const struct function_entry FUNCTIONS[] = {
     {"zun_month_length", 1, fn_month_length, NULL, NULL},
     {"zun_is_long_year", 1, fn_is_long_year, NULL, NULL},
     {"zun_format", 2, fn_format, NULL, fn_format_error},
+    {"zun_parse", 2, fn_parse, NULL, fn_parse_error},
+    {"zun_parse_lenient", 1, fn_parse_lenient, NULL, NULL},
     {"zun_add_days", 2, NULL, judge_add_days, NULL},
     {"zun_add_months", 2, NULL, judge_add_months, NULL},
     {"zun_add_years", 2, NULL, judge_add_years, NULL},
@@ -117,6 +128,7 @@ static void fn_judged(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     }
     const struct function_entry *entry = sqlite3_user_data(ctx);
     struct answer answer;
+    answer.refused = NULL;
     enum read_outcome outcome = READ_OK;
     if (entry->judge(argv, &answer, &outcome) != ERR_NONE || outcome != READ_OK) {
         result_unread(ctx, outcome);
@@ -167,9 +179,10 @@ static void fn_judged_error(sqlite3_context *ctx, int argc, sqlite3_value **argv
         return;
     }
     struct answer answer;
+    answer.refused = NULL;
     enum read_outcome outcome = READ_OK;
     const int32_t status = entry->judge(argv + 1, &answer, &outcome);
-    result_status_name(ctx, status, outcome);
+    result_date_status(ctx, status, outcome, answer.refused);
 }
 
 /* ---- Registration ------------------------------------------------------- */

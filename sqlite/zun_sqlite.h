@@ -44,8 +44,10 @@ enum read_outcome read_text(sqlite3_value *value, const char **text, char **copy
 /* The argument as a 32-bit integer, never cut to 32 bits. */
 enum read_outcome read_int32(sqlite3_value *value, int32_t *out);
 
-/* The argument as a date text, read into rec with its JDN; yields its status. */
+/* The argument as a date text, read strictly into rec with its JDN; yields its
+ * status. read_date_lenient reads it as the library does. */
 int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome);
+int32_t read_date_lenient(sqlite3_value *value, zdate *rec, enum read_outcome *outcome);
 
 /* The argument of a function of one date: 1 with the date and its JDN in rec,
  * else 0 with the function's result set (NULL, or the lack of memory). */
@@ -67,8 +69,16 @@ void result_date_text(sqlite3_context *ctx, const zdate *rec);
 void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn);
 
 /* The result of zun_error: NULL for ERR_NONE (or what the outcome gives),
- * else the name of the status. */
-void result_status_name(sqlite3_context *ctx, int32_t status, enum read_outcome outcome);
+ * else the name of the status, and ": " and detail after it when detail is
+ * neither NULL nor empty. */
+void result_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
+                   const char *detail);
+
+/* The result of zun_error for a date text refused with status: the name, what
+ * the strict form is for ERR_TEXT_FORM, and the Gregorian hint when the value
+ * refused (NULL for none) reads as a Gregorian date or date-time. */
+void result_date_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
+                        sqlite3_value *refused);
 
 /* ---- The SQL functions -------------------------------------------------- */
 
@@ -80,6 +90,10 @@ zun_sqlite_function fn_jdn, fn_from_jdn, fn_gregorian, fn_from_gregorian, fn_mon
 
 /* zun_sqlite_format.c: a date written by a pattern. */
 zun_sqlite_function fn_format, fn_format_error;
+
+/* zun_sqlite_parse.c: a date read by a pattern, and a date text read as the
+ * library reads it. */
+zun_sqlite_function fn_parse, fn_parse_error, fn_parse_lenient;
 
 /*
  * zun_sqlite_arithmetic.c: days, months and years added, whole months and
@@ -97,12 +111,14 @@ struct answer {
     int is_date; /* 1: the date of rec; 0: number */
     zdate rec;
     int64_t number;
+    sqlite3_value *refused; /* on a fault: the date text refused, else NULL */
 };
 
 /*
  * A judge reads argv[0] and argv[1] (neither a SQL NULL) and yields ERR_NONE
- * with *answer, else the status of the first fault found; *outcome tells a
- * lack of memory apart.
+ * with *answer, else the status of the first fault found, with
+ * answer->refused the argument whose date text it was; *outcome tells a lack
+ * of memory apart.
  */
 typedef int32_t judge_function(sqlite3_value **argv, struct answer *answer,
                                enum read_outcome *outcome);

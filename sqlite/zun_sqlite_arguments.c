@@ -1,11 +1,13 @@
 /*
  * Reading the arguments of the SQL functions: texts, 32-bit integers and date
- * texts, each SQLite type handled explicitly.
+ * texts (strictly, or as the library reads them), each SQLite type handled
+ * explicitly.
  */
 #include <limits.h>
 #include <stdint.h>
 #include <string.h>
 
+#include "zun_parse.h"
 #include "zun_sqlite.h"
 
 /*
@@ -100,18 +102,34 @@ enum read_outcome read_int32(sqlite3_value *value, int32_t *out) {
  * status: ERR_NONE for a good date (rec then holds the date and its JDN), a
  * status code of the library, or ZUN_SQLITE_EMBEDDED_NUL. *outcome tells a
  * SQL NULL and a lack of memory apart from a value that was read.
+ *
+ * Strictly, the text must also have the form that every host writes,
+ * [-]cycle-year-month-day or year-month-day in digits and nothing else:
+ * a text the library reads but that has another form ("565-12-1x7") is
+ * ERR_TEXT_FORM (zun_parse.h), judged before the date is converted; a text
+ * the library refuses keeps the library's status.
  */
-int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
+static int32_t read_date_as(sqlite3_value *value, zdate *rec, enum read_outcome *outcome,
+                            int strict) {
     const char *text = NULL;
     char *copy = NULL;
     *outcome = read_text(value, &text, &copy);
     if (*outcome == READ_REFUSED) return ZUN_SQLITE_EMBEDDED_NUL;
     if (*outcome != READ_OK) return ERR_NONE;
-    const int read = zdate_str_to_zdate(text, rec);
+    int read = zdate_str_to_zdate(text, rec);
+    if (read && strict) read = zun_check_text_form(text, rec);
     sqlite3_free(copy);
     if (read == 0) return rec->error;
     zdate_to_jdn(rec);
     return rec->valid ? ERR_NONE : rec->error;
+}
+
+int32_t read_date(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
+    return read_date_as(value, rec, outcome, 1);
+}
+
+int32_t read_date_lenient(sqlite3_value *value, zdate *rec, enum read_outcome *outcome) {
+    return read_date_as(value, rec, outcome, 0);
 }
 
 int date_argument(sqlite3_context *ctx, sqlite3_value *value, zdate *rec) {

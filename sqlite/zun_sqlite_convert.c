@@ -42,6 +42,13 @@ void fn_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     result_composed(ctx, buffer, buffer + length);
 }
 
+/*
+ * zun_from_gregorian(text): the date of an ISO 8601 Gregorian date, or of a
+ * date-time as SQLite's datetime() and strftime() write one ("2026-12-25
+ * 10:00:00", "2026-12-25T10:00:00.123Z", an offset "+01:00"): the calendar
+ * date the text writes, whatever the time or offset after it, as date() of
+ * the same text without its offset gives it.
+ */
 void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     (void)argc;
     const char *text = NULL;
@@ -49,7 +56,7 @@ void fn_from_gregorian(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     const enum read_outcome outcome = read_text(argv[0], &text, &copy);
     int64_t year = 0;
     int32_t month = 0, day = 0;
-    const int read = outcome == READ_OK && zun_read_iso_date(text, &year, &month, &day);
+    const int read = outcome == READ_OK && zun_read_iso_date_time(text, &year, &month, &day);
     sqlite3_free(copy);
     if (!read) {
         result_unread(ctx, outcome);
@@ -104,5 +111,5 @@ void fn_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     zdate rec;
     enum read_outcome outcome;
     const int32_t status = read_date(argv[0], &rec, &outcome);
-    result_status_name(ctx, status, outcome);
+    result_date_status(ctx, status, outcome, argv[0]);
 }

@@ -27,16 +27,25 @@ static int32_t read_day(sqlite3_value *value, zdate *rec, enum read_outcome *out
     return ERR_NONE;
 }
 
+/* What zun_format refused, for zun_error: the pattern's fault as every host
+ * says it ("unknown directive %H at byte 9"), or the date text refused. */
+struct refusal {
+    char pattern[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
+    sqlite3_value *date;
+};
+
 /*
  * zun_format(date, pattern) into text (ZUN_FORMAT_MAX_TEXT + 1 bytes), judged
  * in zun_format's order: the pattern, then the date, then what the pattern
- * takes of it. Yields ERR_NONE with the text and its *length, else the status:
- * ZUN_SQLITE_EMBEDDED_NUL, a failure of the formatter (ERR_PATTERN_...) or a
- * status of the date. A SQL NULL of either argument reads as nothing at all
- * (*outcome READ_SQL_NULL), whatever the other holds.
+ * takes of it. Yields ERR_NONE with the text and its *length, else the status
+ * with *why: ZUN_SQLITE_EMBEDDED_NUL, a failure of the formatter
+ * (ERR_PATTERN_...) or a status of the date. A SQL NULL of either argument
+ * reads as nothing at all (*outcome READ_SQL_NULL), whatever the other holds.
  */
-static int32_t format_day(sqlite3_value **argv, char *text, int *length,
-                          enum read_outcome *outcome) {
+static int32_t format_day(sqlite3_value **argv, char *text, int *length, enum read_outcome *outcome,
+                          struct refusal *why) {
+    why->pattern[0] = '\0';
+    why->date = NULL;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         *outcome = READ_SQL_NULL;
         return ERR_NONE;
@@ -48,7 +57,14 @@ static int32_t format_day(sqlite3_value **argv, char *text, int *length,
     if (*outcome != READ_OK) return ERR_NONE;
     const int fault = zun_format_check(pattern);
     zdate rec;
-    int32_t status = fault < 0 ? -fault : read_day(argv[0], &rec, outcome);
+    int32_t status = ERR_NONE;
+    if (fault < 0) {
+        status = -fault;
+        zun_format_describe_pattern(why->pattern, sizeof why->pattern, pattern);
+    } else {
+        status = read_day(argv[0], &rec, outcome);
+        if (status != ERR_NONE) why->date = argv[0];
+    }
     if (status == ERR_NONE && *outcome == READ_OK) {
         *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
         if (*length < 0) status = -*length;
@@ -62,7 +78,8 @@ void fn_format(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     char text[ZUN_FORMAT_MAX_TEXT + 1];
     int length = 0;
     enum read_outcome outcome;
-    if (format_day(argv, text, &length, &outcome) != ERR_NONE || outcome != READ_OK) {
+    struct refusal why;
+    if (format_day(argv, text, &length, &outcome, &why) != ERR_NONE || outcome != READ_OK) {
         result_unread(ctx, outcome);
         return;
     }
@@ -75,6 +92,11 @@ void fn_format_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     char text[ZUN_FORMAT_MAX_TEXT + 1];
     int length = 0;
     enum read_outcome outcome;
-    const int32_t status = format_day(argv, text, &length, &outcome);
-    result_status_name(ctx, status, outcome);
+    struct refusal why;
+    const int32_t status = format_day(argv, text, &length, &outcome, &why);
+    if (why.date != NULL) {
+        result_date_status(ctx, status, outcome, why.date);
+    } else {
+        result_status(ctx, status, outcome, why.pattern);
+    }
 }

@@ -1,12 +1,13 @@
 /*
  * Composing the results of the SQL functions: date texts written by
- * zun_text.h in a local buffer, and the names of the status codes for
- * zun_error.
+ * zun_text.h in a local buffer, and what zun_error says: the names of the
+ * status codes, with what more there is to say of a refusal.
  */
 #include <stddef.h>
 #include <stdint.h>
 
 #include "zun_format.h"
+#include "zun_parse.h"
 #include "zun_sqlite.h"
 #include "zun_text.h"
 
@@ -58,18 +59,65 @@ static const char *own_status_name(int32_t status) {
     return NULL;
 }
 
+/* The name of a status: the library's and the formatter's, as zun.h and
+ * zun_format.h list them, or the extension's own; NULL for another code. */
+static const char *status_name(int32_t status) {
+    return status < 0 ? own_status_name(status) : zun_format_error_name(status);
+}
+
 /* The result of zun_error: NULL for ERR_NONE (or what the outcome gives), else
- * the name of the status: the library's and the formatter's, as zun.h and
- * zun_format.h list them, or the extension's own. */
-void result_status_name(sqlite3_context *ctx, int32_t status, enum read_outcome outcome) {
+ * the name of the status, then ": " and the detail when there is one. */
+void result_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
+                   const char *detail) {
     if (status == ERR_NONE) {
         result_unread(ctx, outcome);
         return;
     }
-    const char *name = status < 0 ? own_status_name(status) : zun_format_error_name(status);
+    const char *name = status_name(status);
     if (name == NULL) {
         sqlite3_result_error(ctx, "zun: unknown status code", -1);
         return;
     }
-    sqlite3_result_text(ctx, name, -1, SQLITE_STATIC);
+    if (detail == NULL || detail[0] == '\0') {
+        sqlite3_result_text(ctx, name, -1, SQLITE_STATIC);
+        return;
+    }
+    char *text = sqlite3_mprintf("%s: %s", name, detail);
+    if (text == NULL) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    sqlite3_result_text(ctx, text, -1, sqlite3_free);
+}
+
+/* The advice of the Gregorian hint: SQL's way to read a Gregorian date. */
+#define GREGORIAN_ADVICE "use zun_from_gregorian(text)"
+
+/*
+ * zun_error of a refused date text: the status name; for ERR_TEXT_FORM the
+ * form the text must have; and, when the text reads as a Gregorian date or
+ * date-time ("2026-12-25", SQLite's datetime()), the hint to read it as one,
+ * after a "; " when both are said:
+ *
+ *   ERR_YEAR_RANGE: 2026-12-25 reads as a Gregorian date: use zun_from_gregorian(text)
+ */
+void result_date_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
+                        sqlite3_value *refused) {
+    const char *form = status == ERR_TEXT_FORM ? zun_format_error_message(ERR_TEXT_FORM) : "";
+    char hint[160] = "";
+    if (status != ERR_NONE && status != ZUN_SQLITE_EMBEDDED_NUL && refused != NULL) {
+        const char *text = NULL;
+        char *copy = NULL;
+        const enum read_outcome read = read_text(refused, &text, &copy);
+        if (read == READ_NO_MEMORY) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        if (read == READ_OK) zun_gregorian_hint(hint, sizeof hint, text, GREGORIAN_ADVICE);
+        sqlite3_free(copy);
+    }
+    char detail[sizeof hint + 80];
+    sqlite3_snprintf((int)sizeof detail, detail, "%s%s%s", form,
+                     form[0] != '\0' && hint[0] != '\0' ? "; " : "", hint);
+    result_status(ctx, status, outcome, detail);
 }

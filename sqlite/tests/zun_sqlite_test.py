@@ -2,8 +2,9 @@
 
 Usage: zun_sqlite_test.py PATH/TO/zun_sqlite.so [unittest options]
 ZUN_FIXTURE names the shared fixture of expected values, ZUN_FORMATS the
-shared table of dates written by a pattern, ZUN_ARITHMETIC the shared table of
-calendar arithmetic; PYTHONPATH holds tests/fixture.
+shared table of dates written by a pattern, ZUN_PARSES that of dates read by
+one, ZUN_DATETIMES that of Gregorian date-times, ZUN_ARITHMETIC the shared
+table of calendar arithmetic; PYTHONPATH holds tests/fixture.
 
 The expected values come from that fixture, from SQLite's own date functions
 and from Python's datetime, never from the extension itself.
@@ -18,6 +19,14 @@ import unittest
 import zun_fixture
 
 EXTENSION = None  # set from the command line
+
+# What zun_error says of a text of another form than [cycle-]year-month-day,
+# and of one that reads as a Gregorian date.
+FORM = "not a date text of the form [cycle-]year-month-day"
+
+
+def hint(text):
+    return f"{text} reads as a Gregorian date: use zun_from_gregorian(text)"
 
 # The library's stated figures and the bounds that follow from them.
 CYCLE_DAYS = 616894
@@ -97,6 +106,15 @@ class WholeCycle(unittest.TestCase):
 
     def test_from_gregorian_reads_sqlite_date(self):
         self.assertEqual(self.count("zun_from_gregorian(date(jdn - 0.5)) IS NOT t"), 0)
+        # A time of the day as SQLite writes it: the same day, from its first
+        # second to its last.
+        self.assertEqual(self.count("zun_from_gregorian(datetime(jdn - 0.5)) IS NOT t"), 0)
+        self.assertEqual(self.count("zun_from_gregorian(strftime('%Y-%m-%dT%H:%M:%fZ', jdn + 0.49999)) IS NOT t"), 0)
+
+    def test_what_format_writes_parse_reads_back(self):
+        for pattern in ("%A %e %b %Y", "%K/%Y/%j", "%d.%m.%Y (%a, %L)", "%-d %B %Y"):
+            with self.subTest(pattern=pattern):
+                self.assertEqual(self.count(f"zun_parse(zun_format(t, '{pattern}'), '{pattern}') IS NOT t"), 0)
 
     def test_every_day_is_good(self):
         self.assertEqual(self.count("zun_error(t) IS NOT NULL OR zun_month_length(t) IS NULL"), 0)
@@ -175,21 +193,37 @@ class Fixture(unittest.TestCase):
                 self.assertIsNotNone(self.one("zun_error(?)", text), text)
 
     def test_texts(self):
-        # zun_error gives the fault of the reading, else that of converting the
-        # date read, which the fixture holds in a day or date row.
+        # Read strictly, zun_error gives the fault of the reading (the strict
+        # column: ERR_TEXT_FORM for a text of another form), else that of
+        # converting the date read, which the fixture holds in a day or date
+        # row; zun_parse_lenient reads as the library does (the status column).
         converted = {(r["cycle"], r["year"], r["month"], r["day"]): r for r in self.ROWS if r["kind"] != "text"}
+
+        def outcome(status, row):
+            if status != "ERR_NONE":
+                return status, None
+            date = converted[(row["cycle"], row["year"], row["month"], row["day"])]
+            return date["status"], date["jdn"] if date["status"] == "ERR_NONE" else None
+
         for row in self.rows("text"):
             with self.subTest(line=row["line"], text=row["text"]):
-                status, jdn = row["status"], None
-                if status == "ERR_NONE":
-                    date = converted[(row["cycle"], row["year"], row["month"], row["day"])]
-                    status, jdn = date["status"], date["jdn"]
-                self.assertEqual(self.one("zun_error(?)", row["text"]), None if status == "ERR_NONE" else status)
-                self.assertEqual(self.one("zun_jdn(?)", row["text"]), jdn if status == "ERR_NONE" else None)
+                strict, jdn = outcome(row["strict"], row)
+                self.assertEqual(status_name(self.one("zun_error(?)", row["text"])),
+                                 None if strict == "ERR_NONE" else strict)
+                self.assertEqual(self.one("zun_jdn(?)", row["text"]), jdn)
+                lenient, jdn = outcome(row["status"], row)
+                self.assertEqual(self.one("zun_jdn(zun_parse_lenient(?))", row["text"]), jdn)
+                read = date_text(row["cycle"], row["year"], row["month"], row["day"]) if jdn is not None else None
+                self.assertEqual(self.one("zun_parse_lenient(?)", row["text"]), read)
 
 
 def date_text(cycle, year, month, day):
     return "%d-%d-%d-%d" % (cycle, year, month, day)
+
+
+def status_name(error):
+    """The status name that a result of zun_error begins with; None for NULL."""
+    return None if error is None else error.split(":")[0]
 
 
 class ArithmeticFixture(unittest.TestCase):
@@ -399,7 +433,8 @@ class ErrorOfAFunction(unittest.TestCase):
         self.assertEqual(self.one(b"zun_add_years", "540-1-1", 2**40), "ERR_COUNT")
         self.assertIsNone(self.one("zun_years_between", "540-1-1", "541-1-1"))
         # zun_format's reasons, as zun_error(date, pattern) gives them.
-        self.assertEqual(self.one("zun_format", "540-1-1", "%q"), "ERR_PATTERN_DIRECTIVE")
+        self.assertEqual(self.one("zun_format", "540-1-1", "%q"),
+                         "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0")
         self.assertEqual(self.one("zun_format", 2**31, "%Y"), "ERR_CYCLE_RANGE")
         self.assertIsNone(self.one("zun_format", "540-1-1", "%Y"))
         self.assertIsNone(self.one(None, "540-1-31", 1))
@@ -429,12 +464,14 @@ class Formats(unittest.TestCase):
             good = row["status"] == "ERR_NONE"
             with self.subTest(line=row["line"], text=text, pattern=pattern):
                 self.assertEqual(self.one("zun_format(?, ?)", text, pattern), row["text"])
-                self.assertEqual(self.one("zun_error(?, ?)", text, pattern), None if good else zun_fixture.text_status(row))
+                self.assertEqual(status_name(self.one("zun_error(?, ?)", text, pattern)),
+                                 None if good else zun_fixture.text_status(row))
                 # The same day by its JDN, an integer; the pattern as a blob of its bytes.
                 jdn = self.one("zun_jdn(?)", text)
                 if jdn is not None:
                     self.assertEqual(self.one("zun_format(?, ?)", jdn, pattern.encode()), row["text"])
-                    self.assertEqual(self.one("zun_error(?, ?)", jdn, pattern), None if good else row["status"])
+                    self.assertEqual(status_name(self.one("zun_error(?, ?)", jdn, pattern)),
+                                     None if good else row["status"])
 
     # (date, pattern, zun_format, zun_error): the type of the date decides
     # how it is read, as the other functions read theirs.
@@ -455,15 +492,21 @@ class Formats(unittest.TestCase):
         (-math.inf, "%K", None, "ERR_CYCLE_RANGE"),
         (-32045, "%i", None, "ERR_CE_RANGE"),
         ("540-1-1", 540, "540", None),  # a number as a pattern is its text
-        ("540-1-1", "%q", None, "ERR_PATTERN_DIRECTIVE"),
-        ("540-1-31", "%q", None, "ERR_PATTERN_DIRECTIVE"),  # the pattern is judged first
-        (2**40, "%Y %", None, "ERR_PATTERN_LONE_PERCENT"),
-        ("540-1-1", "x" * 257, None, "ERR_PATTERN_LENGTH"),
+        # A bad pattern, said as every host says it: its directive and byte.
+        ("540-1-1", "%q", None, "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0"),
+        ("540-1-31", "%Y %-q", None, "ERR_PATTERN_DIRECTIVE: unknown directive %-q at byte 3"),  # the pattern first
+        ("540-1-1", "%-d %B \xe9 %H", None, "ERR_PATTERN_DIRECTIVE: unknown directive %H at byte 10"),
+        (2**40, "%Y %", None, "ERR_PATTERN_LONE_PERCENT: the pattern ends with a lone '%' at byte 3"),
+        ("540-1-1", "x" * 257, None, "ERR_PATTERN_LENGTH: pattern longer than 256 bytes"),
+        # A date text refused as every function refuses it: the strict form,
+        # and the Gregorian hint.
+        ("565-12-1x7", "%Y", None, "ERR_TEXT_FORM: " + FORM),
+        ("2026-12-25", "%Y", None, "ERR_YEAR_RANGE: " + hint("2026-12-25")),
         # A byte 0 inside either value: never read as the shorter text before it.
         ("540-1-1\x00", "%Y", None, "ERR_EMBEDDED_NUL"),
         ("540-1-1", "%Y\x00%q", None, "ERR_EMBEDDED_NUL"),
         ("540-1-1", b"%Y\x00", None, "ERR_EMBEDDED_NUL"),
-        ("540-1-31\x00", "%q", None, "ERR_PATTERN_DIRECTIVE"),
+        ("540-1-31\x00", "%q", None, "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0"),
         # SQL NULL in, NULL out, whatever the other argument holds.
         (None, "%Y", None, None),
         (None, "%q", None, None),
@@ -485,6 +528,204 @@ class Formats(unittest.TestCase):
         self.db.executemany("INSERT INTO d VALUES (?)", [("540-1-1",), (2451935,), ("2451936",)])
         self.assertEqual(self.db.execute("SELECT zun_format(day, '%-d %B') FROM d ORDER BY rowid").fetchall(),
                          [("1 Astarte",), ("2 Astarte",), ("3 Astarte",)])
+
+
+class Parses(unittest.TestCase):
+    """zun_parse(text, pattern) and zun_error('zun_parse', text, pattern)
+    against the shared table of dates read by a pattern: the date text read,
+    else NULL and the status name with zun_parse_describe's message."""
+
+    def setUp(self):
+        self.db = connect()
+
+    def test_table(self):
+        for row in zun_fixture.parse_rows():
+            good = row["status"] == "ERR_NONE"
+            expected = (date_text(row["cycle"], row["year"], row["month"], row["day"]) if good else None,
+                        None if good else "%s: %s" % (row["status"], row["message"]))
+            for text, pattern in ((row["text"], row["pattern"]), (row["text"].encode(), row["pattern"].encode())):
+                with self.subTest(line=row["line"], text=text, pattern=pattern):
+                    self.assertEqual(self.db.execute("SELECT zun_parse(?1, ?2), zun_error('zun_parse', ?1, ?2)",
+                                                     (text, pattern)).fetchone(), expected)
+
+    # (text, pattern, zun_parse, zun_error('zun_parse', text, pattern)): each
+    # value read as a text, whatever its type.
+    CASES = [
+        ("1 Astarte 540", "%-d %B %Y", "5-540-1-1", None),
+        (b"WEDNESDAY 1 astarte 540", b"%A %-d %B %Y", "5-540-1-1", None),
+        (2451934, "%J", "5-540-1-1", None),  # a number is read as its text
+        ("2451934", 2451934, None, "ERR_PATTERN_INCOMPLETE: the pattern names no whole date: it needs "
+                                   "%Y with a month and a day, %Y with %j, %J, %Q or %i"),
+        ("29 Maat 540 \u00e9", "%-d %B %Y \u00e9", "5-540-13-29", None),  # literal bytes match bytes
+        ("2001-01-24", "%i", "5-540-1-1", None),
+        ("-5-540-1-1", "%K-%Y-%-m-%-d", "-5-540-1-1", None),
+        ("540-1-1", "%Y-%m-%d", None, "ERR_TEXT_MISMATCH: the text does not match %m at byte 4"),
+        ("540-01-31", "%Y-%m-%d", None, "ERR_DAY_RANGE: day out of range for the month"),
+        ("540-01-01", "%Y-%m-%d %H", None, "ERR_PATTERN_DIRECTIVE: unknown directive %H at byte 9"),
+        # A byte 0 inside either value: never read as the shorter text before
+        # it; a bad pattern is said first, as zun_format says it.
+        ("540-1-1\x00", "%Y-%-m-%-d", None, "ERR_EMBEDDED_NUL"),
+        (b"540-1-1\x00", "%Y-%-m-%-d", None, "ERR_EMBEDDED_NUL"),
+        ("540-1-1\x00", "%Y-%m-%d %H", None, "ERR_PATTERN_DIRECTIVE: unknown directive %H at byte 9"),
+        ("540-1-1\x00", "%Y", None, "ERR_PATTERN_INCOMPLETE: the pattern names no whole date: it needs "
+                                   "%Y with a month and a day, %Y with %j, %J, %Q or %i"),
+        ("540-1-1", "%Y-%-m-%-d\x00", None, "ERR_EMBEDDED_NUL"),
+        ("540-1-1", "x" * 257, None, "ERR_PATTERN_LENGTH: pattern longer than 256 bytes"),
+        # SQL NULL in, NULL out, whatever the other argument holds.
+        (None, "%Y-%-m-%-d", None, None),
+        (None, "%q", None, None),
+        ("540-1-1", None, None, None),
+        ("540-1-1\x00", None, None, None),
+    ]
+
+    def test_argument_types(self):
+        self.db.execute("CREATE TABLE p (text, pattern)")  # no affinity: every value keeps its type
+        self.db.executemany("INSERT INTO p VALUES (?, ?)", [(t, p) for t, p, _, _ in self.CASES])
+        got = self.db.execute("SELECT zun_parse(text, pattern), zun_error('zun_parse', text, pattern) "
+                              "FROM p ORDER BY rowid").fetchall()
+        for (text, pattern, date, error), row in zip(self.CASES, got):
+            with self.subTest(text=text, pattern=pattern):
+                self.assertEqual(row, (date, error))
+
+    def test_in_the_schema(self):
+        # Dates imported as people wrote them, each read by its pattern into a
+        # date text kept in a generated column; a CHECK refuses one that does
+        # not read.
+        self.db.execute("PRAGMA trusted_schema = OFF")
+        self.db.execute("CREATE TABLE imported (written TEXT, pattern TEXT, "
+                        "day TEXT GENERATED ALWAYS AS (zun_parse(written, pattern)) STORED, "
+                        "CHECK (zun_error('zun_parse', written, pattern) IS NULL))")
+        self.db.executemany("INSERT INTO imported (written, pattern) VALUES (?, ?)",
+                            [("1 Astarte 540", "%-d %B %Y"), ("540/13/29", "%Y/%m/%d")])
+        self.assertEqual(self.db.execute("SELECT day, zun_jdn(day) FROM imported ORDER BY rowid").fetchall(),
+                         [("5-540-1-1", 2451934), ("5-540-13-29", 2451934 + 383)])
+        with self.assertRaises(sqlite3.IntegrityError):
+            self.db.execute("INSERT INTO imported (written, pattern) VALUES ('540/13/30', '%Y/%m/%d')")
+
+
+class Lenient(unittest.TestCase):
+    """zun_parse_lenient(text) reads as the library reads; every other function
+    reads a date text strictly (the fixture's texts hold both outcomes)."""
+
+    # (text, zun_parse_lenient): the texts that a typo makes of a date.
+    CASES = [
+        ("565-12-1x7", "5-565-12-1"),
+        ("565-1 2-17", "5-565-1-17"),
+        ("565-12-17T10:00", "5-565-12-17"),
+        (b"+540-+1-+1", "5-540-1-1"),
+        ("5-540-1-1", "5-540-1-1"),
+        ("540-1-31", None),
+        ("3301-1-1-1x", None),  # read, but its cycle does not convert
+        ("", None),
+        ("540-1-1\x00", None),
+        (None, None),
+    ]
+
+    def test_cases(self):
+        db = connect()
+        db.execute("CREATE TABLE v (a)")
+        db.executemany("INSERT INTO v VALUES (?)", [(a,) for a, _ in self.CASES])
+        got = db.execute("SELECT zun_parse_lenient(a), zun_jdn(zun_parse_lenient(a)) FROM v ORDER BY rowid")
+        for (text, expected), (lenient, jdn) in zip(self.CASES, got.fetchall()):
+            with self.subTest(text=text):
+                self.assertEqual(lenient, expected)
+                self.assertEqual(jdn is None, expected is None)  # what it gives, every function reads
+
+
+class GregorianHint(unittest.TestCase):
+    """Every zun_error of a refused date text that reads as a Gregorian date
+    says so; a refusal for anything else says nothing of it."""
+
+    CASES = [
+        ("zun_error(?1)", ("2026-12-25",), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("zun_error(?1, ?2)", ("2026-12-25T10:00:00+01:00", "%Y"),
+         "ERR_YEAR_RANGE: " + hint("2026-12-25T10:00:00+01:00")),
+        ("zun_error('zun_add_days', ?1, ?2)", ("2026-12-25", 1), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("zun_error('zun_years_between', ?1, ?2)", ("540-1-1", "2026-12-25"), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("zun_error('zun_end_of', ?1, ?2)", ("1463-02-01 10:00", "year"),
+         f"ERR_TEXT_FORM: {FORM}; {hint('1463-02-01 10:00')}"),
+        ("zun_error('zun_format', ?1, ?2)", ("2026-12-25", "%Y"), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        # What is asked is judged first, and is no date.
+        ("zun_error('zun_add_days', ?1, ?2)", ("2026-12-25", "2026-12-25"), "ERR_COUNT"),
+        ("zun_error(?1, ?2)", ("2026-12-25", "%q"), "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0"),
+        # A date reached beyond the cycles, a JDN: no text was refused.
+        ("zun_error('zun_add_days', ?1, ?2)", ("540-1-1", 2**31 - 1), "ERR_CYCLE_RANGE"),
+        ("zun_error(?1, ?2)", (2**31, "%Y"), "ERR_CYCLE_RANGE"),
+        # A pattern read is no date text.
+        ("zun_error('zun_parse', ?1, ?2)", ("2026-12-25", "%Y-%m-%d"), "ERR_YEAR_RANGE: year out of range (1 to 1689)"),
+    ]
+
+    def test_cases(self):
+        db = connect()
+        for expression, arguments, expected in self.CASES:
+            with self.subTest(expression=expression, arguments=arguments):
+                self.assertEqual(db.execute(f"SELECT {expression}", arguments).fetchone()[0], expected)
+
+
+def jdn_of_iso(iso):
+    """The JDN of the fixture's YYYY-MM-DD (astronomical year, any sign) from
+    datetime, moved by 400-year periods into its range."""
+    year, month, day = zun_fixture.gregorian_date(iso)
+    periods = (year - 1) // 400
+    return datetime.date(year - 400 * periods, month, day).toordinal() + periods * DAYS_400_YEARS + ORDINAL_TO_JDN
+
+
+class GregorianDateTimes(unittest.TestCase):
+    """zun_from_gregorian of ISO 8601 date-times: the calendar date written,
+    against the shared table and Python's datetime."""
+
+    def setUp(self):
+        self.db = connect()
+
+    def test_table(self):
+        # The date written, where zun_from_gregorian takes one: from 1 March
+        # -4800 to the last day of cycle 3300.
+        for row in zun_fixture.datetime_rows():
+            with self.subTest(line=row["line"], text=row["text"]):
+                jdn = None if row["date"] is None else jdn_of_iso(row["date"])
+                expected = jdn if jdn is not None and FIRST_CE_JDN <= jdn <= LAST_JDN else None
+                self.assertEqual(self.db.execute("SELECT zun_jdn(zun_from_gregorian(?))",
+                                                 (row["text"],)).fetchone()[0], expected)
+
+    def test_against_datetime(self):
+        # Each day written as a date-time in the forms that Python writes,
+        # with a time near either end of the day and offsets that would move
+        # it to the next or the previous day in UTC: still the day written.
+        zones = (None, datetime.timezone.utc, datetime.timezone(datetime.timedelta(hours=14)),
+                 datetime.timezone(datetime.timedelta(hours=-12, minutes=-30)))
+        texts = []
+        for ordinal in range(1, datetime.date.max.toordinal() + 1, 7919):
+            d = datetime.date.fromordinal(ordinal)
+            for zone in zones:
+                for clock in (datetime.time(0, 0, tzinfo=zone), datetime.time(23, 59, 59, 999999, tzinfo=zone)):
+                    moment = datetime.datetime.combine(d, clock)
+                    texts += [moment.isoformat(), moment.isoformat(" ", "seconds"), moment.isoformat("T", "minutes"),
+                              moment.isoformat("T", "milliseconds").replace("+00:00", "Z")]
+        self.db.execute("CREATE TABLE t (text TEXT, jdn INTEGER)")
+        self.db.executemany("INSERT INTO t VALUES (?, ?)", (
+            (text, datetime.datetime.fromisoformat(text).toordinal() + ORDINAL_TO_JDN) for text in texts))
+        self.assertEqual(self.db.execute("SELECT text, zun_from_gregorian(text) FROM t "
+                                         "WHERE zun_jdn(zun_from_gregorian(text)) IS NOT jdn LIMIT 5").fetchall(), [])
+
+    def test_now(self):
+        # SQLite's 'now' is UTC, its 'localtime' the local date: each as its
+        # date() or datetime(), against datetime's date of the same moment
+        # (read before and after, in case a day ends in between).
+        def today(local):
+            if local:
+                return datetime.date.today()
+            return datetime.datetime.now(datetime.timezone.utc).date()
+
+        for modifier, local in (("", False), (", 'localtime'", True)):
+            with self.subTest(modifier=modifier):
+                before = today(local)
+                got = self.db.execute(f"SELECT zun_jdn(zun_from_gregorian(date('now'{modifier}))), "
+                                      f"zun_jdn(zun_from_gregorian(datetime('now'{modifier}))), "
+                                      f"zun_jdn(zun_from_gregorian(strftime('%Y-%m-%dT%H:%M:%fZ', 'now'{modifier})))"
+                                      ).fetchone()
+                after = today(local)
+                self.assertIn(got[0], {before.toordinal() + ORDINAL_TO_JDN, after.toordinal() + ORDINAL_TO_JDN})
+                self.assertEqual(len(set(got)), 1, got)
 
 
 class WholeRange(unittest.TestCase):
@@ -609,6 +850,22 @@ class BadInputs(unittest.TestCase):
         ("3301-1-1-1", "ERR_CYCLE_RANGE"),
         ("-3301-1-1-1", "ERR_CYCLE_RANGE"),
         (b"\xff\xfe-1-1", "ERR_YEAR_RANGE"),  # bytes that are no digits read as 0
+        # Texts that the library reads as a date but that have another form
+        # than [-]cycle-year-month-day or year-month-day, digits alone.
+        ("565-12-1x7", "ERR_TEXT_FORM: " + FORM),
+        ("565-1 2-17", "ERR_TEXT_FORM: " + FORM),
+        ("565-12-17T10:00", "ERR_TEXT_FORM: " + FORM),
+        (" 540-1-1", "ERR_TEXT_FORM: " + FORM),
+        ("540-1-1\n", "ERR_TEXT_FORM: " + FORM),
+        ("+540-1-1", "ERR_TEXT_FORM: " + FORM),
+        ("-540-1-1", "ERR_TEXT_FORM: " + FORM),  # a sign only before a cycle
+        (b"540-1-1 ", "ERR_TEXT_FORM: " + FORM),
+        # A text refused that reads as a Gregorian date: the hint to read it so.
+        ("2026-12-25", "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        (b"2026-12-25 10:00:00", "ERR_YEAR_RANGE: " + hint("2026-12-25 10:00:00")),
+        ("1463-02-01T10:00:00Z", f"ERR_TEXT_FORM: {FORM}; {hint('1463-02-01T10:00:00Z')}"),
+        ("2026-02-30", "ERR_YEAR_RANGE"),  # no Gregorian date
+        ("2026-1-25", "ERR_YEAR_RANGE"),  # no ISO date text
         # A byte 0 inside the value: never read as the shorter date before it.
         ("540-1-1\x00", "ERR_EMBEDDED_NUL"),
         ("5-540-1-1\x00junk", "ERR_EMBEDDED_NUL"),
@@ -631,7 +888,9 @@ class BadInputs(unittest.TestCase):
     # Texts that zun_from_gregorian refuses.
     ISO_TEXTS = [
         None, "", "2001-1-24", "2001-01-4", "01-01-24", "10000-01-01", "+001-01-01", "-001-01-01",
-        "++2001-01-24", "+-2001-01-24", " 2001-01-24", "2001-01-24 ", "2001-01-24T12:00",
+        "++2001-01-24", "+-2001-01-24", " 2001-01-24", "2001-01-24 ", "2001-01-24T", "2001-01-24T12",
+        "2001-01-24T12:00 ", "2001-01-24  12:00", "2001-01-24T25:00", "2001-01-24T24:01", "2001-01-24T12:00+",
+        "2001-01-24T12:00:00.", "2001-01-24x12:00",
         "2001/01/24", "20010124", "2001-01-24x", "2001-01-24\x00", b"2001-01-24\x00",
         "2001-02-29", "1900-02-29", "-0100-02-29", "2001-13-01", "2001-00-01", "2001-01-00",
         "2001-01-32", "2001-04-31",
@@ -649,7 +908,7 @@ class BadInputs(unittest.TestCase):
         self.db.execute("CREATE TABLE bad (arg, error TEXT)")
         self.db.executemany("INSERT INTO bad VALUES (?, ?)", self.DATE_TEXTS)
         self.assertEqual(self.db.execute(
-            "SELECT count(*) FROM bad WHERE typeof(arg) = 'blob'").fetchone()[0], 4)
+            "SELECT count(*) FROM bad WHERE typeof(arg) = 'blob'").fetchone()[0], 6)
         wrong = self.db.execute(
             "SELECT quote(arg), zun_error(arg), error FROM bad WHERE zun_error(arg) IS NOT error "
             "OR zun_jdn(arg) IS NOT NULL OR zun_gregorian(arg) IS NOT NULL "
