@@ -228,18 +228,21 @@ static inline void zun_parse_digit_widths_(char letter, int unpadded, int *least
     }
 }
 
-/* The digits that the digit fields right after the directive at `next` need
- * at least, up to the first byte of the pattern that is not one of them. */
-static inline size_t zun_parse_digits_after_(const char *pattern, size_t next) {
+/* The digits of a run that the digit fields right after the directive at
+ * `next` need at least, up to the first byte of the pattern that is not one
+ * of them. A cycle or a JDN may begin with a sign, which ends the run: it
+ * takes none of the run's digits when the run ends at a '-'
+ * (`minus_follows`), else at least one, and the fields after it none. */
+static inline size_t zun_parse_digits_after_(const char *pattern, size_t next,
+                                             int minus_follows) {
     size_t needed = 0;
     while (pattern[next] == '%') {
         int unpadded, least, most;
         const char letter = zun_parse_letter_(pattern + next, &unpadded);
         zun_parse_digit_widths_(letter, unpadded, &least, &most);
         if (least == 0) break;
+        if (letter == 'K' || letter == 'J') return minus_follows ? needed : needed + (size_t)least;
         needed += (size_t)least;
-        /* A sign may come before a cycle or a JDN: the digits end there. */
-        if (letter == 'K' || letter == 'J') break;
         next += unpadded ? 3 : 2;
     }
     return needed;
@@ -309,7 +312,7 @@ static inline int zun_parse_read_(const char *text, const char *pattern,
             int64_t value = 0;
             while (run < 32 && text[first + run] >= '0' && text[first + run] <= '9') ++run;
             take = run < (size_t)most ? run : (size_t)most;
-            needed_after = zun_parse_digits_after_(pattern, i);
+            needed_after = zun_parse_digits_after_(pattern, i, text[first + run] == '-');
             if (least != most && run >= needed_after && run - needed_after < take) {
                 take = run - needed_after;
             }
@@ -690,7 +693,8 @@ static inline void zun_parse_add_pattern_item_(zun_parse_message_ *m, const char
  *   the text does not match %m at byte 4           ERR_TEXT_MISMATCH
  *   the text ends at byte 6, where the pattern needs %d
  *   the text goes on at byte 9, past the end of the pattern
- *   %A at byte 0 disagrees with the other fields   ERR_FIELD_CONFLICT
+ *   %A at byte 0 of the pattern disagrees with the other fields
+ *                                                  ERR_FIELD_CONFLICT
  *   day out of range for the month                 the date's own status
  *
  * Returns the length of the message, at most 159, or 0 with out empty when

@@ -1,12 +1,15 @@
 /*
  * The zdate type of the zun extension: text and binary input and output, the
- * constructor, the casts to and from integer (the JDN) and date, day
- * arithmetic, the functions that take a zdate apart (its weekday and day of
- * the year among them), and its writing by a pattern. Every conversion goes
+ * constructor, the casts to and from integer (the JDN) and date and from
+ * timestamp and timestamptz, day arithmetic, the functions that take a zdate
+ * apart (its weekday and day of the year among them), its writing by a
+ * pattern, and the errors of every source file. Every conversion goes
  * through the six functions of zun.h, the writing through zun_format of
  * zun_format.h, the formatter of every host, and the date text through
- * zun_write_date_text of zun_text.h. Months and years are counted in
- * arithmetic.c.
+ * zun_write_date_text of zun_text.h. The text in is read strictly, as every
+ * host reads a date text (zun_check_text_form of zun_parse.h). Months and
+ * years are counted in arithmetic.c; reading by a pattern and the lenient
+ * reading are in parse.c.
  *
  * Comparison and hashing need no code here: a zdate is its JDN, so the SQL
  * script binds them to the backend's own functions for int4.
@@ -16,18 +19,23 @@
 /* clang-format off */
 #include "zdate_pg.h"
 #include "zun_format.h"
+#include "zun_parse.h"
 #include "zun_text.h"
 #include "datatype/timestamp.h"
 #include "libpq/pqformat.h"
 #include "mb/pg_wchar.h"
 #include "utils/builtins.h"
 #include "utils/date.h"
+#include "utils/timestamp.h"
 /* clang-format on */
 
 PG_MODULE_MAGIC;
 
 /* How much of an offending input an error message quotes. */
 #define ZDATE_QUOTED_INPUT_BYTES 64
+
+/* What the hint for a Gregorian date given as a zdate advises. */
+#define ZDATE_GREGORIAN_ADVICE "cast it with ::date::zdate"
 
 /* ---- Errors ------------------------------------------------------------- */
 
@@ -42,32 +50,67 @@ static void status_text(int32 status, const char **name, const char **message) {
     }
 }
 
-/*
- * Raises the error of a status code of the library, or of a failure of the
- * formatter, for a value, quoting at most 64 bytes of it (then "..." where
- * it was cut): SQLSTATE 22007
- * (invalid_datetime_format) for a text that is no date text and for a bad
- * pattern, 22008 (datetime_field_overflow) for a field or value out of range.
- * The message names the status as zun.h and zun_format.h do.
- */
-void zdate_report_status(int32 status, const char *what, const char *value) {
-    const char *name;
-    const char *message;
+/* Whether a status says that a text is no date text, or a pattern no good
+ * one, rather than that a value is out of range. */
+static bool status_is_format(int32 status) {
+    switch (status) {
+        case ERR_EMPTY_TEXT:
+        case ERR_SEPARATOR_COUNT:
+        case ERR_PATTERN_DIRECTIVE:
+        case ERR_PATTERN_LONE_PERCENT:
+        case ERR_PATTERN_LENGTH:
+        case ERR_TEXT_FORM:
+        case ERR_TEXT_MISMATCH:
+        case ERR_PATTERN_INCOMPLETE:
+        case ERR_FIELD_CONFLICT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+char *zdate_quoted(const char *value) {
     /* Cut at a character boundary, so that the message stays valid text. */
     int length = (int)strlen(value);
     int quoted = pg_mbcliplen(value, length, ZDATE_QUOTED_INPUT_BYTES);
-    bool no_date_text = status == ERR_EMPTY_TEXT || status == ERR_SEPARATOR_COUNT ||
-                        status == ERR_PATTERN_DIRECTIVE || status == ERR_PATTERN_LONE_PERCENT ||
-                        status == ERR_PATTERN_LENGTH;
 
-    status_text(status, &name, &message);
-    ereport(ERROR, (errcode(no_date_text ? ERRCODE_INVALID_DATETIME_FORMAT
-                                         : ERRCODE_DATETIME_FIELD_OVERFLOW),
-                    errmsg("%s \"%.*s\"%s: %s, %s", what, quoted, value,
-                           quoted < length ? "..." : "", name, message)));
+    return psprintf("\"%.*s\"%s", quoted, value, quoted < length ? "..." : "");
 }
 
-/* The error of an input that names no zdate. */
+/*
+ * Raises the error of a status code of the library, or of a failure of the
+ * formatter or of the pattern reader, for a value, quoting at most 64 bytes
+ * of it (then "..." where it was cut): SQLSTATE 22007
+ * (invalid_datetime_format) for a text that is no date text or does not
+ * match its pattern and for a bad pattern, 22008 (datetime_field_overflow)
+ * for a field or value out of range. The message names the status as zun.h
+ * and zun_format.h do, then says what is wrong: the status's own message, or
+ * the one given. A refused text that reads as a Gregorian date gets the hint
+ * of zun_gregorian_hint, which tells the cast that reads it.
+ */
+void zdate_report_message(int32 status, const char *what, const char *value, const char *message,
+                          const char *refused) {
+    const char *name;
+    const char *own;
+    char hint[ZDATE_PARSE_MESSAGE_SIZE];
+    size_t hint_length = 0;
+
+    status_text(status, &name, &own);
+    if (refused != NULL)
+        hint_length = zun_gregorian_hint(hint, sizeof hint, refused, ZDATE_GREGORIAN_ADVICE);
+    ereport(ERROR, (errcode(status_is_format(status) ? ERRCODE_INVALID_DATETIME_FORMAT
+                                                     : ERRCODE_DATETIME_FIELD_OVERFLOW),
+                    errmsg("%s %s: %s, %s", what, zdate_quoted(value), name,
+                           message != NULL ? message : own),
+                    hint_length > 0 ? errhint("%s", hint) : 0));
+}
+
+void zdate_report_status(int32 status, const char *what, const char *value) {
+    zdate_report_message(status, what, value, NULL, NULL);
+}
+
+/* The error of an input that names no zdate (a text, fields, a JDN, a day
+ * of another type). */
 static void zdate_report(int32 status, const char *input) pg_attribute_noreturn();
 
 static void zdate_report(int32 status, const char *input) {
@@ -76,12 +119,13 @@ static void zdate_report(int32 status, const char *input) {
 
 /* ---- Conversions -------------------------------------------------------- */
 
-/* The JDN of a date text: the library's status, ERR_NONE when the text names a
- * date of cycles -3300 to 3300 (whose JDN is then stored in *jdn). */
-static int32 read_date_text(const char *input, int32 *jdn) {
+int32 zdate_read_text(const char *input, bool strict, int32 *jdn) {
     zdate rec;
 
     if (zdate_str_to_zdate(input, &rec) == 0) return rec.error;
+    /* A text of another form ("565-12-1x7", " 565-12-17") is refused before
+     * its fields are judged as a date. */
+    if (strict && zun_check_text_form(input, &rec) == 0) return rec.error;
     zdate_to_jdn(&rec);
     if (rec.valid == 0) return rec.error;
     *jdn = rec.jdn;
@@ -106,13 +150,15 @@ char *zdate_text(int32 jdn) {
 
 /* ---- Input and output --------------------------------------------------- */
 
+/* The text in, strictly: [-]cycle-year-month-day or year-month-day, digits
+ * only; zun_parse_lenient (parse.c) reads as the library does. */
 ZDATE_SQL_FUNCTION(zdate_in);
 Datum zdate_in(PG_FUNCTION_ARGS) {
     const char *input = PG_GETARG_CSTRING(0);
     int32 jdn = 0;
-    int32 status = read_date_text(input, &jdn);
+    int32 status = zdate_read_text(input, true, &jdn);
 
-    if (status != ERR_NONE) zdate_report(status, input);
+    if (status != ERR_NONE) zdate_report_message(status, "invalid zdate", input, NULL, input);
     PG_RETURN_ZDATE(jdn);
 }
 
@@ -168,18 +214,6 @@ Datum zdate_make(PG_FUNCTION_ARGS) {
     PG_RETURN_ZDATE(rec.jdn);
 }
 
-/* zun_try_parse(text): the zdate of a date text, NULL for any other text. */
-ZDATE_SQL_FUNCTION(zun_try_parse);
-Datum zun_try_parse(PG_FUNCTION_ARGS) {
-    char *input = text_to_cstring(PG_GETARG_TEXT_PP(0));
-    int32 jdn = 0;
-    int32 status = read_date_text(input, &jdn);
-
-    pfree(input);
-    if (status != ERR_NONE) PG_RETURN_NULL();
-    PG_RETURN_ZDATE(jdn);
-}
-
 /* ---- Casts -------------------------------------------------------------- */
 
 /* integer -> zdate: the day of that JDN. (zdate -> integer needs no function.) */
@@ -192,15 +226,42 @@ Datum zdate_from_jdn(PG_FUNCTION_ARGS) {
 
 /* A date counts days from 2000-01-01, JDN POSTGRES_EPOCH_JDATE; its range,
  * JDN 0 to 2147483493, reaches beyond cycle 3300, zdate's from JDN 0 on. */
-ZDATE_SQL_FUNCTION(zdate_from_date);
-Datum zdate_from_date(PG_FUNCTION_ARGS) {
-    DateADT day = PG_GETARG_DATEADT(0);
+static int32 zdate_of_date(DateADT day) {
     int64 jdn = (int64)day + POSTGRES_EPOCH_JDATE;
 
     if (DATE_NOT_FINITE(day))
         zdate_report(ERR_CYCLE_RANGE, DATE_IS_NOBEGIN(day) ? "date -infinity" : "date infinity");
-    PG_RETURN_ZDATE(ZDATE_CHECKED(
-        jdn, "date %s", DatumGetCString(DirectFunctionCall1(date_out, DateADTGetDatum(day)))));
+    return ZDATE_CHECKED(jdn, "date %s",
+                         DatumGetCString(DirectFunctionCall1(date_out, DateADTGetDatum(day))));
+}
+
+ZDATE_SQL_FUNCTION(zdate_from_date);
+Datum zdate_from_date(PG_FUNCTION_ARGS) { PG_RETURN_ZDATE(zdate_of_date(PG_GETARG_DATEADT(0))); }
+
+/* timestamp -> zdate: the day of its date, as ::date gives it. A timestamp's
+ * days (4714-11-24 BC to 294276 AD) are all zdates; its infinities none. */
+ZDATE_SQL_FUNCTION(zdate_from_timestamp);
+Datum zdate_from_timestamp(PG_FUNCTION_ARGS) {
+    Timestamp at = PG_GETARG_TIMESTAMP(0);
+
+    if (TIMESTAMP_NOT_FINITE(at))
+        zdate_report(ERR_CYCLE_RANGE,
+                     TIMESTAMP_IS_NOBEGIN(at) ? "timestamp -infinity" : "timestamp infinity");
+    PG_RETURN_ZDATE(
+        zdate_of_date(DatumGetDateADT(DirectFunctionCall1(timestamp_date, TimestampGetDatum(at)))));
+}
+
+/* timestamptz -> zdate: the day of its date in the session's time zone
+ * (TimeZone), as ::date gives it, so the function is STABLE, not IMMUTABLE. */
+ZDATE_SQL_FUNCTION(zdate_from_timestamptz);
+Datum zdate_from_timestamptz(PG_FUNCTION_ARGS) {
+    TimestampTz at = PG_GETARG_TIMESTAMPTZ(0);
+
+    if (TIMESTAMP_NOT_FINITE(at))
+        zdate_report(ERR_CYCLE_RANGE,
+                     TIMESTAMP_IS_NOBEGIN(at) ? "timestamptz -infinity" : "timestamptz infinity");
+    PG_RETURN_ZDATE(zdate_of_date(
+        DatumGetDateADT(DirectFunctionCall1(timestamptz_date, TimestampTzGetDatum(at)))));
 }
 
 ZDATE_SQL_FUNCTION(zdate_date);
@@ -297,9 +358,10 @@ Datum zdate_day_of_year(PG_FUNCTION_ARGS) {
 }
 
 /* zun_format(zdate, text): the zdate written by the pattern. A bad pattern
- * (judged first) raises 22007, %i of a day before 1 March -4800 ERR_CE_RANGE,
- * 22008. Every text fits the buffer (ZUN_FORMAT_MAX_TEXT), and its bytes are
- * the pattern's and ASCII, so it is text of the server's encoding. */
+ * (judged first) raises 22007 with what zun_format_describe_pattern says of
+ * it, %i of a day before 1 March -4800 ERR_CE_RANGE, 22008. Every text fits
+ * the buffer (ZUN_FORMAT_MAX_TEXT), and its bytes are the pattern's and
+ * ASCII, so it is text of the server's encoding. */
 ZDATE_SQL_FUNCTION(zdate_format_text);
 Datum zdate_format_text(PG_FUNCTION_ARGS) {
     int32 jdn = PG_GETARG_ZDATE(0);
@@ -310,7 +372,12 @@ Datum zdate_format_text(PG_FUNCTION_ARGS) {
 
     if (length == -ERR_CE_RANGE)
         zdate_report_status(ERR_CE_RANGE, "no value of the pattern for zdate", zdate_text(jdn));
-    if (length < 0) zdate_report_status(-length, "invalid zun_format pattern", pattern);
+    if (length < 0) {
+        char message[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
+
+        zun_format_describe_pattern(message, sizeof message, pattern);
+        zdate_report_message(-length, "invalid zun_format pattern", pattern, message, NULL);
+    }
     pfree(pattern);
     PG_RETURN_TEXT_P(cstring_to_text_with_len(out, length));
 }

@@ -1,5 +1,5 @@
 /*
- * The zdate type of the zun extension: what its two source files share.
+ * The zdate type of the zun extension: what its source files share.
  *
  * A zdate is held as its JDN, a signed 32-bit integer passed by value, so the
  * order of the stored values is the calendar's order. It holds exactly the
@@ -50,13 +50,35 @@ static inline zdate zdate_date_of(int32 jdn) {
     return rec;
 }
 
+/* The room for a message of zun_parse.h (zun_parse_describe,
+ * zun_gregorian_hint): at most 159 bytes and its NUL. */
+#define ZDATE_PARSE_MESSAGE_SIZE 160
+
 /* Of zdate.c. The text of a zdate, "cycle-year-month-day", palloc'd. */
 extern char *zdate_text(int32 jdn);
 
+/* Of zdate.c. The JDN of a date text: the status of its reading, ERR_NONE when
+ * the text names a date of cycles -3300 to 3300 (whose JDN is then stored in
+ * *jdn). Read strictly, a text must have the form [-]cycle-year-month-day or
+ * year-month-day (zun_check_text_form of zun_parse.h); else as the library
+ * reads it. */
+extern int32 zdate_read_text(const char *input, bool strict, int32 *jdn);
+
+/* Of zdate.c. A value as an error message quotes it: in double quotes, at
+ * most 64 bytes of it, then "..." where it was cut; palloc'd. */
+extern char *zdate_quoted(const char *value);
+
 /* Of zdate.c. Raises the error of a status of the library for a value,
  * '<what> "<value>": <status name>, <message>': SQLSTATE 22007 for a text
- * that is no date text, 22008 for a field or value out of range. */
+ * that is no date text (or does not match its pattern) and for a bad
+ * pattern, 22008 for a field or value out of range. */
 extern void zdate_report_status(int32 status, const char *what, const char *value)
     pg_attribute_noreturn();
+
+/* Of zdate.c. The same with a message of its own in place of the status's
+ * (NULL: the status's), and the hint of zun_gregorian_hint when `refused`,
+ * the text that was refused, reads as a Gregorian date. */
+extern void zdate_report_message(int32 status, const char *what, const char *value,
+                                 const char *message, const char *refused) pg_attribute_noreturn();
 
 #endif /* ZUN_ZDATE_PG_H */

@@ -133,10 +133,12 @@ SELECT array_agg(d) FROM generate_series('-3300-1-1-2'::zdate, '-3300-1-1-1', -2
 SELECT array_agg(zun_add_months('5-540-1-1', i) ORDER BY i) FROM generate_series(0, 12) AS i;
 
 -- Every function of the extension is IMMUTABLE STRICT PARALLEL SAFE, but the
--- range type's constructors, which read a NULL bound as unbounded.
+-- range type's constructors, which read a NULL bound as unbounded, and the
+-- cast from timestamptz, STABLE as it follows the session's time zone.
 SELECT p.oid::regprocedure
   FROM pg_depend dep JOIN pg_proc p ON dep.classid = 'pg_proc'::regclass AND dep.objid = p.oid
  WHERE dep.refclassid = 'pg_extension'::regclass
    AND dep.refobjid = (SELECT oid FROM pg_extension WHERE extname = 'zun')
    AND dep.deptype = 'e' AND p.prokind = 'f' AND p.proname <> 'zdaterange'
+   AND p.oid <> 'zdate(timestamptz)'::regprocedure
    AND (p.provolatile <> 'i' OR NOT p.proisstrict OR p.proparallel <> 's');

@@ -71,14 +71,43 @@ SELECT day, zun_format(day, '%A') AS weekday
 SELECT '540-1-31'::zdate;
 -- example end error
 
+-- example begin pattern
+SELECT zun_parse('17 Astarte 541', '%-d %B %Y') AS by_name,
+       zun_parse('wed 1 ast 540', '%a %-d %b %Y') AS any_case,
+       zun_parse('541/017', '%Y/%j') AS by_day_of_year,
+       zun_parse('2451934', '%J') AS by_jdn;
+SELECT zun_parse('1 Astarte 540', '%-d %m %Y');
+-- example end pattern
+
+-- example begin strict
+SELECT '565-12-1x7'::zdate;
+SELECT zun_parse_lenient('565-12-1x7') AS lenient, zun_try_parse('565-12-1x7') AS strict;
+-- example end strict
+
+-- example begin gregorian
+SELECT '2026-12-25'::zdate;
+SELECT '2026-12-25'::date::zdate AS gregorian_2026_12_25;
+-- example end gregorian
+
+-- example begin timestamps
+CREATE TABLE logins (who text, at timestamptz);
+INSERT INTO logins VALUES ('Ada', '2026-12-25 08:30:00+00'), ('Bo', '2026-12-25 23:30:00+00');
+SET TIME ZONE 'UTC';
+SELECT who, at, at::zdate AS day FROM logins ORDER BY at;
+SET TIME ZONE 'Asia/Tokyo';
+SELECT who, at, at::zdate AS day FROM logins ORDER BY at;
+SELECT CURRENT_DATE::zdate = now()::zdate AS today, localtimestamp::zdate = now()::zdate AS local_today;
+-- example end timestamps
+
 -- The README's example starts from an empty database.
-DROP TABLE events, visits, imported;
+DROP TABLE events, visits, imported, logins;
 DROP EXTENSION zun;
 
 -- example begin readme
 CREATE EXTENSION zun;
 CREATE TABLE events (what text, day zdate NOT NULL);
-INSERT INTO events VALUES ('year 540 begins', '5-540-1-1'), ('month 13 of 540', '540-13-1');
+INSERT INTO events VALUES ('year 540 begins', '5-540-1-1'), ('month 13 of 540', '540-13-1'),
+  ('read by a pattern', zun_parse('17 Astarte 541', '%-d %B %Y'));
 SELECT what, day, day::date AS gregorian, zun_add_months(day, 1) AS a_month_later FROM events ORDER BY day;
 -- example end readme
 

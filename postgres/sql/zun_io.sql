@@ -1,6 +1,8 @@
 -- The zdate type against the shared fixture of expected values: text and
 -- binary input and output, the constructor, the integer cast and the zun
--- functions. Queries that compare list only the rows that disagree.
+-- functions; date texts read strictly (the text in, zun_try_parse) and
+-- leniently (zun_parse_lenient). Queries that compare list only the rows
+-- that disagree.
 CREATE EXTENSION zun;
 
 -- The SQLSTATE and message of the error a statement raises, NULL if none.
@@ -17,16 +19,20 @@ END $$;
 CREATE FUNCTION zun_test_status(error text) RETURNS text LANGUAGE sql IMMUTABLE
     RETURN substring(error FROM '"(?:\.\.\.)?: (ERR_[A-Z0-9_]+), ');
 
--- The SQLSTATE of a status: the text is no date text, or a value is out of range.
+-- The SQLSTATE of a status: the text is no date text (or does not match its
+-- pattern) or the pattern is bad, or a value is out of range.
 CREATE FUNCTION zun_test_sqlstate(status text) RETURNS text LANGUAGE sql IMMUTABLE
-    RETURN CASE WHEN status IN ('ERR_EMPTY_TEXT', 'ERR_SEPARATOR_COUNT') THEN '22007' ELSE '22008' END;
+    RETURN CASE WHEN status IN ('ERR_EMPTY_TEXT', 'ERR_SEPARATOR_COUNT', 'ERR_TEXT_FORM',
+                                'ERR_TEXT_MISMATCH', 'ERR_PATTERN_INCOMPLETE', 'ERR_FIELD_CONFLICT')
+                  OR status LIKE 'ERR_PATTERN_%' THEN '22007' ELSE '22008' END;
 
 -- The fixture, tests/fixture/dates.tsv (or $ZUN_FIXTURE): comments and empty
 -- lines dropped, '-' read as NULL, the date text kept as its JSON string.
+-- status is the library's reading of a text, strict a strict host's.
 CREATE TABLE fixture (
     kind text, cycle integer, year integer, month integer, day integer,
     day_of_cycle integer, jdn integer, gregorian text, month_length text,
-    long_year integer, status text, text text);
+    long_year integer, status text, strict text, text text);
 \copy fixture FROM PROGRAM 'grep -v -e "^#" -e "^$" "${ZUN_FIXTURE:-$PG_ABS_SRCDIR/../tests/fixture/dates.tsv}"' WITH (FORMAT csv, HEADER match, DELIMITER E'\t', QUOTE E'\x01', NULL '-')
 ALTER TABLE fixture ADD COLUMN date_text text;
 UPDATE fixture SET date_text = text::json #>> '{}' WHERE kind = 'text';
@@ -62,30 +68,46 @@ SELECT kind, jdn, cycle, year, month, day, status, by_fields, by_jdn
 SELECT year, long_year FROM fixture
  WHERE kind = 'date' AND zun_is_long_year(year) <> (long_year = 1);
 
--- Date texts: one that reads as a date of cycles -3300 to 3300 is that
+-- Date texts, read strictly by the text in and zun_try_parse (the column
+-- strict) and as the library reads them by zun_parse_lenient (the column
+-- status): a text that reads as a date of cycles -3300 to 3300 is that
 -- zdate, the date of its day row.
-SELECT f.text, f.cycle, f.year, f.month, f.day, d.jdn, zun_try_parse(f.date_text)
+CREATE FUNCTION zun_test_read(date_text text, strict boolean) RETURNS text LANGUAGE sql
+    RETURN zun_test_error(format(CASE WHEN strict THEN 'SELECT %L::zdate'
+                                      ELSE 'SELECT zun_parse_lenient(%L)' END, date_text));
+SELECT f.text, f.cycle, f.year, f.month, f.day, d.jdn, f.status, f.strict
   FROM fixture f
   LEFT JOIN fixture d ON d.kind = 'day' AND d.status = 'ERR_NONE'
                      AND (d.cycle, d.year, d.month, d.day) = (f.cycle, f.year, f.month, f.day)
  WHERE f.kind = 'text' AND f.status = 'ERR_NONE' AND f.cycle BETWEEN -3300 AND 3300
-   AND (d.jdn IS NULL OR f.date_text::zdate::integer <> d.jdn
-        OR zun_try_parse(f.date_text)::integer IS DISTINCT FROM d.jdn);
+   AND (d.jdn IS NULL OR zun_parse_lenient(f.date_text)::integer <> d.jdn
+        OR CASE WHEN f.strict = 'ERR_NONE'
+                THEN f.date_text::zdate::integer <> d.jdn
+                     OR zun_try_parse(f.date_text)::integer IS DISTINCT FROM d.jdn
+                ELSE false END);
 
 -- A text that reads as a date of another cycle is refused with
--- ERR_CYCLE_RANGE, any other with the status the library reads it with; the
--- message quotes the text. zun_try_parse gives NULL for each.
-SELECT text, expected, error
-  FROM (SELECT text, date_text, zun_try_parse(date_text) AS parsed,
-               zun_test_error(format('SELECT %L::zdate', date_text)) AS error,
-               CASE WHEN status = 'ERR_NONE' THEN 'ERR_CYCLE_RANGE' ELSE status END AS expected
-          FROM fixture
-         WHERE kind = 'text' AND (status <> 'ERR_NONE' OR cycle NOT BETWEEN -3300 AND 3300)) AS refused
+-- ERR_CYCLE_RANGE, any other with the status of its reading: strictly,
+-- ERR_TEXT_FORM for a text that the library reads but that has another form
+-- ("565-12-1x7"), else the library's own. The message quotes the text, and
+-- zun_try_parse gives NULL for each text that the text in refuses.
+SELECT text, reading, expected, error
+  FROM (SELECT f.text, f.date_text, r.reading,
+               CASE WHEN r.strict THEN zun_try_parse(f.date_text) END AS parsed,
+               zun_test_read(f.date_text, r.strict) AS error,
+               CASE WHEN r.status = 'ERR_NONE' THEN 'ERR_CYCLE_RANGE' ELSE r.status END AS expected
+          FROM fixture f,
+               LATERAL (VALUES ('strict', true, f.strict), ('lenient', false, f.status))
+                   AS r(reading, strict, status)
+         WHERE f.kind = 'text' AND (r.status <> 'ERR_NONE' OR f.cycle NOT BETWEEN -3300 AND 3300))
+       AS refused
  WHERE parsed IS NOT NULL OR error IS NULL
     OR error NOT LIKE zun_test_sqlstate(expected) || ' %'
     OR zun_test_status(error) IS DISTINCT FROM expected
     OR strpos(error, format('"%s"', date_text)) = 0;
-SELECT count(*) > 0 AS accepted, count(*) FILTER (WHERE status <> 'ERR_NONE') > 0 AS refused
+SELECT count(*) FILTER (WHERE strict = 'ERR_NONE') > 0 AS accepted,
+       count(*) FILTER (WHERE strict = 'ERR_TEXT_FORM') > 0 AS of_another_form,
+       count(*) FILTER (WHERE strict NOT IN ('ERR_NONE', 'ERR_TEXT_FORM')) > 0 AS refused_by_the_library
   FROM fixture WHERE kind = 'text';
 
 -- The three forms of a date text, and the text out, which reads back.

@@ -94,11 +94,12 @@ SELECT count(*) FROM partitioned WHERE z = '5-540-1-1';
 
 -- Every function of the extension is immutable and parallel safe, and every
 -- one in C strict, so that indexes, parallel workers and foreign servers may
--- use them.
+-- use them; but the cast from timestamptz, which follows the session's time
+-- zone, is stable.
 SELECT p.oid::regprocedure, p.provolatile, p.proparallel, p.proisstrict
   FROM pg_proc p
   JOIN pg_depend d ON d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e'
   JOIN pg_extension x ON x.oid = d.refobjid AND x.extname = 'zun'
- WHERE p.provolatile <> 'i' OR p.proparallel <> 's'
+ WHERE (p.provolatile <> 'i' AND p.oid <> 'zdate(timestamptz)'::regprocedure) OR p.proparallel <> 's'
     OR (NOT p.proisstrict AND p.prolang = (SELECT oid FROM pg_language WHERE lanname = 'c'));
 CREATE INDEX events_year ON events (zun_year(z));

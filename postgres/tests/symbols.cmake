@@ -1,6 +1,6 @@
 # Checks that the PostgreSQL module exports exactly what the backend looks up:
 # each C function that the install script of zun.control's default version
-# (zun--1.1.sql) declares, its pg_finfo_ info function and Pg_magic_func;
+# (zun--1.2.sql) declares, its pg_finfo_ info function and Pg_magic_func;
 # none of the engine compiled into it. And that it takes none of the six
 # functions of zun.h from elsewhere (no libzun at run time).
 # Inputs: MODULE (zun.so), CONTROL (zun.control), HEADER (zun.h).
