@@ -11,17 +11,26 @@
 // Nothing here is exported by the library: the header calls only the exported
 // C functions and zun.h's inline helpers on them, so it works the same against
 // the shared library, the static one and the DLL. It compiles with
-// -fno-exceptions and -fno-rtti; no function of it throws. Only parse of a
+// -fno-exceptions and -fno-rtti; no function of it throws but value() of a
+// result that holds an error (bad_result_access; built without exceptions,
+// it aborts and says why). Only parse of a
 // text of 128 bytes or more, to_string, format and the error messages of the
 // category allocate.
 #ifndef ZUN_HPP
 #define ZUN_HPP
+
+// MSVC keeps __cplusplus at 199711L unless /Zc:__cplusplus; _MSVC_LANG tells.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
+#error "zun.hpp needs C++20 (-std=c++20)"
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <ostream>
@@ -144,11 +153,54 @@ namespace zun {
 // ---------------------------------------------------------------------------
 // The result of a conversion
 
+// What value() of a result that holds an error throws: the error, and a
+// message that names its status ("zun::result holds an error: day out of
+// range for the month (ERR_DAY_RANGE)").
+class bad_result_access : public std::exception {
+   public:
+    explicit bad_result_access(std::error_code code) noexcept : code_(code) {
+        describe_access(what_, sizeof what_, code);
+    }
+    std::error_code error() const noexcept { return code_; }
+    const char *what() const noexcept override { return what_; }
+
+    // Writes that message for code, cut to size bytes with a NUL.
+    static void describe_access(char *out, std::size_t size, std::error_code code) noexcept {
+        const bool ours = code.category() == category();
+        const char *name = ours ? zun_format_error_name(code.value()) : nullptr;
+        std::snprintf(out, size, "zun::result holds an error: %s (%s)",
+                      ours ? describe(static_cast<errc>(code.value())) : "not a zun error",
+                      name != nullptr ? name : code.category().name());
+    }
+
+   private:
+    std::error_code code_;
+    char what_[128];
+};
+
+namespace detail {
+
+// value() of an error: throws where exceptions are on, else says which error
+// on standard error and aborts.
+[[noreturn]] inline void bad_access(std::error_code code) {
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+    throw bad_result_access(code);
+#else
+    char message[128];
+    bad_result_access::describe_access(message, sizeof message, code);
+    std::fprintf(stderr, "%s\n", message);
+    std::abort();
+#endif
+}
+
+}  // namespace detail
+
 // A value of T or a std::error_code, shaped like std::expected<T,
 // std::error_code> so that it can become that later. As there, a result made
 // with no argument holds a value-initialised T. Accessing the value of an
-// error is never undefined: value() calls std::terminate (there is no
-// exception to throw under -fno-exceptions), operator* and operator-> give a
+// error is never undefined: value() throws bad_result_access, as
+// std::expected does, or, built without exceptions (-fno-exceptions), writes
+// the status to standard error and aborts; operator* and operator-> give a
 // value-initialised T. error() of a value is the empty std::error_code{}.
 template <class T>
 class result {
@@ -168,18 +220,18 @@ class result {
     bool has_value() const noexcept { return category_ == nullptr; }
     explicit operator bool() const noexcept { return has_value(); }
 
-    // The value; std::terminate when this holds an error.
-    const T &value() const &noexcept {
-        if (!has_value()) std::terminate();
+    // The value; bad_result_access (or an abort) when this holds an error.
+    const T &value() const & {
+        if (!has_value()) detail::bad_access(error());
         return value_;
     }
-    T &value() &noexcept {
-        if (!has_value()) std::terminate();
+    T &value() & {
+        if (!has_value()) detail::bad_access(error());
         return value_;
     }
     // Of a temporary, by value: nothing can be left referring to it.
-    T value() &&noexcept {
-        if (!has_value()) std::terminate();
+    T value() && {
+        if (!has_value()) detail::bad_access(error());
         return value_;
     }
 

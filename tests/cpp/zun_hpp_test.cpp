@@ -272,10 +272,20 @@ TEST(ZunHppErrors, EachCodeWhereTheCFunctionGivesIt) {
     EXPECT_EQ(seen.count(zun::errc::day_of_cycle_range), 0u);
 }
 
-TEST(ZunHppErrors, ValueOfAnErrorTerminates) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// value() of an error throws, as std::expected's does, and names the status.
+TEST(ZunHppErrors, ValueOfAnErrorThrows) {
     const zun::result<std::int32_t> refused = zun::to_jdn({5, 540, 1, 31});
-    EXPECT_DEATH(static_cast<void>(refused.value()), "");
+    try {
+        static_cast<void>(refused.value());
+        ADD_FAILURE() << "value() of an error returned";
+    } catch (const zun::bad_result_access &e) {
+        EXPECT_EQ(e.error(), zun::errc::day_range);
+        EXPECT_STREQ(e.what(),
+                     "zun::result holds an error: day out of range for the month (ERR_DAY_RANGE)");
+    }
+    EXPECT_THROW(static_cast<void>(zun::to_jdn({5, 540, 1, 31}).value()), zun::bad_result_access);
+    zun::result<std::int32_t> mutable_refused = refused;
+    EXPECT_THROW(static_cast<void>(mutable_refused.value()), std::exception);
 }
 
 // ---------------------------------------------------------------------------

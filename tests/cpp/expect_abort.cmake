@@ -1,0 +1,10 @@
+# Runs PROGRAM and passes when it ends abnormally (an abort is no exit status)
+# having written MESSAGE to standard error.
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} exited with status 0")
+endif()
+string(FIND "${err}" "${MESSAGE}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${PROGRAM} (${rc}) did not write \"${MESSAGE}\"; it wrote:\n${err}")
+endif()
