@@ -232,6 +232,32 @@ ZUN_API int32_t zdate_parse_message(char *out, int32_t size, const char *text,
  * the library's own.
  */
 
+/* The name of a status code ("ERR_DAY_RANGE") and its short message ("day out
+ * of range for the month"), from ZUN_STATUS_LIST; NULL for a value that is
+ * none of them. */
+static inline const char *zun_status_name(int32_t code) {
+    switch (code) {
+#define ZUN_STATUS_NAME_CASE_(value, name, message) \
+    case value:                                     \
+        return #name;
+        ZUN_STATUS_LIST(ZUN_STATUS_NAME_CASE_)
+#undef ZUN_STATUS_NAME_CASE_
+        default:
+            return NULL;
+    }
+}
+static inline const char *zun_status_message(int32_t code) {
+    switch (code) {
+#define ZUN_STATUS_MESSAGE_CASE_(value, name, message) \
+    case value:                                        \
+        return message;
+        ZUN_STATUS_LIST(ZUN_STATUS_MESSAGE_CASE_)
+#undef ZUN_STATUS_MESSAGE_CASE_
+        default:
+            return NULL;
+    }
+}
+
 /* The ISO weekday of a JDN, 1 (Monday) to 7 (Sunday). The seven-day week runs
  * through every calendar; JDN 0 is a Monday, and the floor remainder by 7
  * counts the days since one. */

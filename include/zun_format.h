@@ -436,18 +436,6 @@ static inline char *zun_format_put_shown_byte_(char *p, char c) {
     return p;
 }
 
-/* Copies the NUL-ended text at from into out with snprintf's contract;
- * returns its length. */
-static inline size_t zun_format_put_message_(char *out, size_t size, const char *from,
-                                             size_t length) {
-    if (size > 0) {
-        const size_t kept = length < size ? length : size - 1;
-        memcpy(out, from, kept);
-        out[kept] = '\0';
-    }
-    return length;
-}
-
 /* The longest message of zun_format_describe_pattern, its NUL not counted. */
 #define ZUN_FORMAT_MAX_PATTERN_MESSAGE 80
 
@@ -474,10 +462,10 @@ static inline size_t zun_format_describe_pattern(char *out, size_t size, const c
     int status;
     zun_format_no_date_(&v);
     status = zun_format_walk_(pattern, &v, text, &length);
-    if (status == ERR_NONE) return zun_format_put_message_(out, size, "", 0);
+    if (status == ERR_NONE) return zun_text_copy_out(out, size, "", 0);
     if (status == ERR_PATTERN_LENGTH) {
         what = zun_format_error_message(status);
-        return zun_format_put_message_(out, size, what, strlen(what));
+        return zun_text_copy_out(out, size, what, strlen(what));
     }
     if (status == ERR_PATTERN_DIRECTIVE) {
         /* The '%', then the byte after it, or "-" and the byte after that. */
@@ -495,7 +483,7 @@ static inline size_t zun_format_describe_pattern(char *out, size_t size, const c
         m += 41;
     }
     m = zun_text_put_digits_(m, (uint32_t)v.at, 1);
-    return zun_format_put_message_(out, size, message, (size_t)(m - message));
+    return zun_text_copy_out(out, size, message, (size_t)(m - message));
 }
 
 #endif /* ZUN_FORMAT_H */

@@ -66,7 +66,10 @@
  *                            ...) is not the date's
  *
  * What zun_format writes of a date by a pattern that names a whole date reads
- * back as that date (but for fields side by side that are ambiguous, above).
+ * back as that date, but where its digits are ambiguous: where a field that
+ * may take fewer digits than its most (%Y %K %J %Q %-m %-d) is followed, with
+ * only fields of one width of digits between, by another such field, by %e or
+ * %i, or by a digit of the pattern ("%-m%-d", "%Y%m%e", "%J0").
  */
 #ifndef ZUN_PARSE_H
 #define ZUN_PARSE_H
@@ -644,43 +647,19 @@ static inline int zun_parse(const char *text, const char *pattern, zdate *rec) {
     return zun_parse_at_(text, pattern, rec, &where);
 }
 
-/* A message being written, at most 159 bytes and a NUL; what does not fit is
- * cut off. */
-typedef struct zun_parse_message_ {
-    char text[160];
-    size_t length;
-} zun_parse_message_;
-
-static inline void zun_parse_add_(zun_parse_message_ *m, const char *bytes, size_t count) {
-    const size_t room = sizeof m->text - 1 - m->length;
-    if (count > room) count = room;
-    memcpy(m->text + m->length, bytes, count);
-    m->length += count;
-}
-
-static inline void zun_parse_add_text_(zun_parse_message_ *m, const char *text) {
-    zun_parse_add_(m, text, strlen(text));
-}
-
-static inline void zun_parse_add_number_(zun_parse_message_ *m, size_t n) {
-    char digits[24];
-    const char *end = zun_text_put_digits_(digits, (uint32_t)n, 1);
-    zun_parse_add_(m, digits, (size_t)(end - digits));
-}
-
 /* The directive or byte of the pattern at `at`, as the pattern writes it. */
-static inline void zun_parse_add_pattern_item_(zun_parse_message_ *m, const char *pattern,
+static inline void zun_parse_add_pattern_item_(zun_text_message *m, const char *pattern,
                                                size_t at) {
     char shown[8];
     char *end;
     if (pattern[at] == '%') {
-        zun_parse_add_(m, pattern + at, pattern[at + 1] == '-' ? 3u : 2u);
+        zun_text_message_add(m, pattern + at, pattern[at + 1] == '-' ? 3u : 2u);
         return;
     }
     shown[0] = '\'';
     end = zun_format_put_shown_byte_(shown + 1, pattern[at]);
     *end++ = '\'';
-    zun_parse_add_(m, shown, (size_t)(end - shown));
+    zun_text_message_add(m, shown, (size_t)(end - shown));
 }
 
 /*
@@ -703,51 +682,50 @@ static inline void zun_parse_add_pattern_item_(zun_parse_message_ *m, const char
 static inline size_t zun_parse_describe(char *out, size_t size, const char *text,
                                         const char *pattern) {
     zun_parse_where_ where;
-    zun_parse_message_ m;
+    zun_text_message m;
     zdate rec;
     m.length = 0;
-    if (zun_parse_at_(text, pattern, &rec, &where)) return zun_format_put_message_(out, size, "", 0);
+    if (zun_parse_at_(text, pattern, &rec, &where)) return zun_text_copy_out(out, size, "", 0);
     switch (rec.error) {
         case ERR_PATTERN_LENGTH:
         case ERR_PATTERN_DIRECTIVE:
         case ERR_PATTERN_LONE_PERCENT:
             return zun_format_describe_pattern(out, size, pattern);
         case ERR_PATTERN_INCOMPLETE:
-            zun_parse_add_text_(&m,
+            zun_text_message_add_text(&m,
                                 "the pattern names no whole date: it needs %Y with a month and "
                                 "a day, %Y with %j, %J, %Q or %i");
             break;
         case ERR_TEXT_MISMATCH:
             if (pattern[where.pattern_at] == '\0') {
-                zun_parse_add_text_(&m, "the text goes on at byte ");
-                zun_parse_add_number_(&m, where.text_at);
-                zun_parse_add_text_(&m, ", past the end of the pattern");
+                zun_text_message_add_text(&m, "the text goes on at byte ");
+                zun_text_message_add_int(&m, (int32_t)where.text_at);
+                zun_text_message_add_text(&m, ", past the end of the pattern");
             } else if (text[where.text_at] == '\0') {
-                zun_parse_add_text_(&m, "the text ends at byte ");
-                zun_parse_add_number_(&m, where.text_at);
-                zun_parse_add_text_(&m, ", where the pattern needs ");
+                zun_text_message_add_text(&m, "the text ends at byte ");
+                zun_text_message_add_int(&m, (int32_t)where.text_at);
+                zun_text_message_add_text(&m, ", where the pattern needs ");
                 zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
             } else {
-                zun_parse_add_text_(&m, "the text does not match ");
+                zun_text_message_add_text(&m, "the text does not match ");
                 zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
-                zun_parse_add_text_(&m, " at byte ");
-                zun_parse_add_number_(&m, where.text_at);
+                zun_text_message_add_text(&m, " at byte ");
+                zun_text_message_add_int(&m, (int32_t)where.text_at);
             }
             break;
         case ERR_FIELD_CONFLICT:
             zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
-            zun_parse_add_text_(&m, " at byte ");
-            zun_parse_add_number_(&m, where.pattern_at);
-            zun_parse_add_text_(&m, " of the pattern disagrees with the other fields");
+            zun_text_message_add_text(&m, " at byte ");
+            zun_text_message_add_int(&m, (int32_t)where.pattern_at);
+            zun_text_message_add_text(&m, " of the pattern disagrees with the other fields");
             break;
         default: {
             const char *message = zun_format_error_message(rec.error);
-            zun_parse_add_text_(&m, message != NULL ? message : "not a date");
+            zun_text_message_add_text(&m, message != NULL ? message : "not a date");
             break;
         }
     }
-    m.text[m.length] = '\0';
-    return zun_format_put_message_(out, size, m.text, m.length);
+    return zun_text_message_end(&m, out, size);
 }
 
 /* ---- A Gregorian date given as a zun date --------------------------------------- */
@@ -764,18 +742,17 @@ static inline size_t zun_parse_describe(char *out, size_t size, const char *text
  */
 static inline size_t zun_gregorian_hint(char *out, size_t size, const char *text,
                                         const char *advice) {
-    zun_parse_message_ m;
+    zun_text_message m;
     int64_t year;
     int32_t month, day;
     m.length = 0;
     if (!zun_read_iso_date_time(text, &year, &month, &day)) {
-        return zun_format_put_message_(out, size, "", 0);
+        return zun_text_copy_out(out, size, "", 0);
     }
-    zun_parse_add_text_(&m, text);
-    zun_parse_add_text_(&m, " reads as a Gregorian date: ");
-    zun_parse_add_text_(&m, advice);
-    m.text[m.length] = '\0';
-    return zun_format_put_message_(out, size, m.text, m.length);
+    zun_text_message_add_text(&m, text);
+    zun_text_message_add_text(&m, " reads as a Gregorian date: ");
+    zun_text_message_add_text(&m, advice);
+    return zun_text_message_end(&m, out, size);
 }
 
 #endif /* ZUN_PARSE_H */

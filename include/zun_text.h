@@ -315,4 +315,141 @@ static inline int zun_read_iso_date_time(const char *text, int64_t *year, int32_
     return 1;
 }
 
+/* ---- Messages ----------------------------------------------------------------- */
+
+/* A message being written: at most ZUN_MESSAGE_SIZE - 1 bytes and a NUL; what
+ * does not fit is cut off. Every message of zun's headers is built so. */
+#define ZUN_MESSAGE_SIZE 160
+typedef struct zun_text_message {
+    char text[ZUN_MESSAGE_SIZE];
+    size_t length;
+} zun_text_message;
+
+static inline void zun_text_message_add(zun_text_message *m, const char *bytes, size_t count) {
+    const size_t room = sizeof m->text - 1 - m->length;
+    if (count > room) count = room;
+    memcpy(m->text + m->length, bytes, count);
+    m->length += count;
+}
+
+static inline void zun_text_message_add_text(zun_text_message *m, const char *text) {
+    zun_text_message_add(m, text, strlen(text));
+}
+
+static inline void zun_text_message_add_int(zun_text_message *m, int32_t value) {
+    char digits[12];
+    const char *end = zun_text_put_int_(digits, value);
+    zun_text_message_add(m, digits, (size_t)(end - digits));
+}
+
+/* Copies `length` bytes at from into out with snprintf's contract (at most
+ * `size` bytes, ended with a NUL when size is above 0); returns length. */
+static inline size_t zun_text_copy_out(char *out, size_t size, const char *from, size_t length) {
+    if (size > 0) {
+        const size_t kept = length < size ? length : size - 1;
+        memcpy(out, from, kept);
+        out[kept] = '\0';
+    }
+    return length;
+}
+
+/* The message into out, as zun_text_copy_out copies it. */
+static inline size_t zun_text_message_end(const zun_text_message *m, char *out, size_t size) {
+    return zun_text_copy_out(out, size, m->text, m->length);
+}
+
+/*
+ * Says why the library refused rec, in words every host gives, from its error
+ * and the fields it holds, with snprintf's contract; returns the length (at
+ * most ZUN_MESSAGE_SIZE - 1):
+ *
+ *   year 0 is outside 1 to 1689
+ *   month 14 is outside 1 to 13
+ *   year 541 is short: it has no month 13
+ *   day 31 is outside 1 to 30, the days of month 1 of year 540
+ *   cycle 3301 is outside -3300 to 3300
+ *   day 0 of the cycle is outside 1 to 616894
+ *   the text is empty
+ *   a date text has two to four '-'
+ *   JDN -32045 is before the first Gregorian date, 1 March -4800 (JDN -32044)
+ *
+ * Any other code gets its short message from the list (zun_status_message), or
+ * "status N" for a value that names none.
+ */
+static inline size_t zun_describe(char *out, size_t size, const zdate *rec) {
+    zun_text_message m;
+    m.length = 0;
+    switch (rec->error) {
+        case ERR_YEAR_RANGE:
+            zun_text_message_add_text(&m, "year ");
+            zun_text_message_add_int(&m, rec->year);
+            zun_text_message_add_text(&m, " is outside 1 to ");
+            zun_text_message_add_int(&m, ZUN_CYCLE_YEARS);
+            break;
+        case ERR_MONTH_RANGE:
+            zun_text_message_add_text(&m, "month ");
+            zun_text_message_add_int(&m, rec->month);
+            zun_text_message_add_text(&m, " is outside 1 to ");
+            zun_text_message_add_int(&m, ZUN_MAX_MONTH);
+            break;
+        case ERR_NO_MONTH_13:
+            zun_text_message_add_text(&m, "year ");
+            zun_text_message_add_int(&m, rec->year);
+            zun_text_message_add_text(&m, " is short: it has no month 13");
+            break;
+        case ERR_DAY_RANGE: {
+            zdate month = *rec;
+            const int32_t length = zmonth_length(&month);
+            zun_text_message_add_text(&m, "day ");
+            zun_text_message_add_int(&m, rec->day);
+            zun_text_message_add_text(&m, " is outside 1 to ");
+            zun_text_message_add_int(&m, length);
+            zun_text_message_add_text(&m, ", the days of month ");
+            zun_text_message_add_int(&m, rec->month);
+            zun_text_message_add_text(&m, " of year ");
+            zun_text_message_add_int(&m, rec->year);
+            break;
+        }
+        case ERR_CYCLE_RANGE:
+            zun_text_message_add_text(&m, "cycle ");
+            zun_text_message_add_int(&m, rec->cycle);
+            zun_text_message_add_text(&m, " is outside ");
+            zun_text_message_add_int(&m, -ZUN_MAX_CYCLE);
+            zun_text_message_add_text(&m, " to ");
+            zun_text_message_add_int(&m, ZUN_MAX_CYCLE);
+            break;
+        case ERR_DAY_OF_CYCLE_RANGE:
+            zun_text_message_add_text(&m, "day ");
+            zun_text_message_add_int(&m, rec->day_of_cycle);
+            zun_text_message_add_text(&m, " of the cycle is outside 1 to ");
+            zun_text_message_add_int(&m, ZUN_CYCLE_DAYS);
+            break;
+        case ERR_EMPTY_TEXT:
+            zun_text_message_add_text(&m, "the text is empty");
+            break;
+        case ERR_SEPARATOR_COUNT:
+            zun_text_message_add_text(&m, "a date text has two to four '-'");
+            break;
+        case ERR_CE_RANGE:
+            zun_text_message_add_text(&m, "JDN ");
+            zun_text_message_add_int(&m, rec->jdn);
+            zun_text_message_add_text(
+                &m, " is before the first Gregorian date, 1 March -4800 (JDN ");
+            zun_text_message_add_int(&m, ZUN_FIRST_CE_JDN);
+            zun_text_message_add_text(&m, ")");
+            break;
+        default: {
+            const char *message = zun_status_message(rec->error);
+            if (message != NULL) {
+                zun_text_message_add_text(&m, message);
+            } else {
+                zun_text_message_add_text(&m, "status ");
+                zun_text_message_add_int(&m, rec->error);
+            }
+            break;
+        }
+    }
+    return zun_text_message_end(&m, out, size);
+}
+
 #endif /* ZUN_TEXT_H */

@@ -1,11 +1,14 @@
 // Conversions of inputs and of a stream of them; see convert.hpp.
 #include "convert.hpp"
 
-#include <charconv>
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,143 @@
 
 namespace zun_convert {
 namespace {
+
+// The rows of inputs that converted, the most of the output, are written
+// through a plain pointer (which a byte written cannot change, as it could
+// change a cursor's), by zun_text.h's writers straight into the output. Each
+// writer ends its text with a NUL, which the room reserved for a row holds
+// and the next byte replaces.
+
+// The input at p as put_visible_text shows it; most inputs are shown as they
+// are, at once. The end.
+char *put_input(char *p, std::size_t room, std::string_view input) {
+    if (is_plain_ascii(input, '\\', '\\')) return put_text(p, input);
+    Cursor c(p, room);
+    put_visible_text(c, input);
+    return c.position();
+}
+
+char *put_json_input(char *p, std::size_t room, std::string_view input) {
+    Cursor c(p, room);
+    put_json_string(c, input);
+    return c.position();
+}
+
+// The name of ERR_NONE, the status of a date converted.
+std::string_view converted_status_name() {
+    static const std::string_view name = status_name(ERR_NONE);
+    return name;
+}
+
+// The row of an input that converted, at p; the end.
+char *put_converted_row(char *p, std::size_t room, const Outcome &out) {
+    p = put_input(p, room, out.input);
+    *p++ = '\t';
+    p += zun_write_date_text(p, &out.rec);
+    *p++ = '\t';
+    p = put_int(p, out.rec.day_of_cycle);
+    *p++ = '\t';
+    p = put_int(p, out.rec.jdn);
+    *p++ = '\t';
+    p += zun_write_iso_date(p, out.ce_year, out.ce_month, out.ce_day);
+    *p++ = '\t';
+    p = put_text(p, converted_status_name());
+    return put_text(p, "\t\n");
+}
+
+// The members of the date of an input, from ",\"date\"" to the JDN, at p; the end.
+char *put_date_members(char *p, const zdate &rec) {
+    p = put_text(p, ",\"date\":\"");
+    p += zun_write_date_text(p, &rec);
+    p = put_text(p, "\",\"cycle\":");
+    p = put_int(p, rec.cycle);
+    p = put_text(p, ",\"year\":");
+    p = put_int(p, rec.year);
+    p = put_text(p, ",\"month\":");
+    p = put_int(p, rec.month);
+    p = put_text(p, ",\"day\":");
+    p = put_int(p, rec.day);
+    p = put_text(p, ",\"day_of_cycle\":");
+    p = put_int(p, rec.day_of_cycle);
+    p = put_text(p, ",\"jdn\":");
+    return put_int(p, rec.jdn);
+}
+
+// The value of the 8 decimal digits at p into value; false when a byte
+// there is no digit. All eight are judged and read at once, as one word.
+bool read_eight_digits(const char *p, std::uint32_t &value) {
+    std::uint64_t word = 0;  // the first digit in the lowest byte
+    for (unsigned i = 0; i < 8; ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    // A digit is 0x30 to 0x39: its high half is 3, and adding 6 leaves it so.
+    constexpr std::uint64_t HIGH_HALVES = 0xF0F0F0F0F0F0F0F0;
+    if (((word & HIGH_HALVES) | (((word + 0x0606060606060606) & HIGH_HALVES) >> 4)) !=
+        0x3333333333333333) {
+        return false;
+    }
+    word -= 0x3030303030303030;                               // each byte its digit
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;    // each two bytes their two digits
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;  // each four bytes their four
+    value = static_cast<std::uint32_t>((word & 0xFFFF) * 10000 + (word >> 32));
+    return true;
+}
+
+// The magnitude of a JDN: the value of a text of decimal digits (at least
+// one) into value; false when it holds anything else or its value is past
+// the magnitude of every 32-bit integer (zeros in front count for nothing).
+// A text of 8 to 10 digits, as most JDNs are, is read without a branch on
+// its length.
+bool read_magnitude(std::string_view digits, std::uint64_t &value) {
+    constexpr std::uint64_t MOST = std::uint64_t{1} << 31;  // the magnitude of INT32_MIN
+    const std::size_t n = digits.size();
+    const char *const p = digits.data();
+    if (n >= 8 && n <= 10) {
+        std::uint32_t low = 0;
+        // The one or two digits before the last eight, as a number from 0 to 99.
+        const auto a = static_cast<unsigned char>(p[0] - '0');
+        const auto b = static_cast<unsigned char>(p[1] - '0');
+        const std::size_t lead = n - 8;
+        if (!read_eight_digits(p + n - 8, low) || (lead >= 1 && a > 9) || (lead == 2 && b > 9)) {
+            return false;
+        }
+        const std::uint64_t high = lead == 2 ? a * 10u + b : lead == 1 ? a : 0u;
+        value = high * 100000000 + low;
+        return value <= MOST;
+    }
+    if (n == 0) return false;
+    value = 0;
+    for (const char c : digits) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+        if (value > MOST) return false;
+    }
+    return true;
+}
+
+// read_jdn's reading, into jdn; false for a text that is no JDN.
+bool read_jdn_into(std::string_view text, std::int32_t &jdn) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0, end = text.size();
+    while (first < end && blank(text[first])) ++first;
+    while (end > first && blank(text[end - 1])) --end;
+    if (first == end) return false;
+    bool negative = false;
+    if (text[first] == '+' || text[first] == '-') {
+        negative = text[first] == '-';
+        ++first;
+    }
+    std::uint64_t magnitude = 0;
+    if (!read_magnitude(text.substr(first, end - first), magnitude)) return false;
+    if (negative) {
+        jdn = static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+        return true;
+    }
+    if (magnitude > std::uint64_t{std::numeric_limits<std::int32_t>::max()}) return false;
+    jdn = static_cast<std::int32_t>(magnitude);
+    return true;
+}
 
 // An input converted: its date, and its JDN and Gregorian date. The
 // Gregorian step converts the date again; it refuses cycles beyond the
@@ -90,12 +230,10 @@ bool move_date(Outcome &out, const Duration &duration) {
 bool read_input_date(Outcome &out, const char *c_text, const Options &options) {
     if (options.gregorian) return read_gregorian(out, c_text);
     if (!options.jdn) return zdate_str_to_zdate(c_text, &out.rec) == 1;
-    const auto jdn = read_jdn(out.input);
-    if (!jdn) {
+    if (!read_jdn_into(out.input, out.rec.jdn)) {
         out.refusal = NOT_A_JDN;
         return false;
     }
-    out.rec.jdn = *jdn;
     jdn_to_zdate(&out.rec);
     out.date_known = true;
     return true;
@@ -165,7 +303,7 @@ void put_message(Cursor &c, const Outcome &out, const Options &options) {
         put_date_text(c, out.rec);
         c << ": ";
     }
-    put_refusal_message(c, out.rec, out.input);
+    put_refusal_message(c, out.rec);
 }
 
 void put_status(Cursor &c, const Outcome &out) {
@@ -179,36 +317,39 @@ void put_status(Cursor &c, const Outcome &out) {
 // One JSON object on one line, with the members in the order input, status,
 // code, message, date, cycle, year, month, day, day_of_cycle, jdn, clamped,
 // gregorian (those that apply), as the JSON library wrote them.
-void put_conversion_json(Cursor &c, const Outcome &out, const Options &options) {
-    c << "{\"input\":";
-    put_json_string(c, out.input);
-    c << ",\"status\":\"";
-    put_status(c, out);
-    c << '"';
-    if (out.refusal.empty()) c << ",\"code\":" << out.rec.error;
+char *put_conversion_json(char *p, std::size_t room, const Outcome &out, const Options &options) {
+    char *const end = p + room;
+    p = put_text(p, "{\"input\":");
+    p = put_json_input(p, static_cast<std::size_t>(end - p), out.input);
+    p = put_text(p, ",\"status\":\"");
+    if (out.converted) {
+        p = put_text(p, converted_status_name());
+    } else {
+        Cursor c(p, static_cast<std::size_t>(end - p));
+        put_status(c, out);
+        p = c.position();
+    }
+    *p++ = '"';
+    if (out.refusal.empty()) p = put_int(put_text(p, ",\"code\":"), out.rec.error);
     if (!out.converted) {
         char words[WORDS_ROOM];
         Cursor message(words, sizeof words);
         put_message(message, out, options);
-        c << ",\"message\":";
-        put_json_string(
-            c, std::string_view(words, static_cast<std::size_t>(message.position() - words)));
+        p = put_text(p, ",\"message\":");
+        p = put_json_input(
+            p, static_cast<std::size_t>(end - p),
+            std::string_view(words, static_cast<std::size_t>(message.position() - words)));
     }
     if (out.date_known) {
-        const zdate &rec = out.rec;
-        c << ",\"date\":\"";
-        put_date_text(c, rec);
-        c << "\",\"cycle\":" << rec.cycle << ",\"year\":" << rec.year << ",\"month\":" << rec.month
-          << ",\"day\":" << rec.day << ",\"day_of_cycle\":" << rec.day_of_cycle
-          << ",\"jdn\":" << rec.jdn;
-        if (out.moved) c << ",\"clamped\":" << (out.clamped ? "true" : "false");
+        p = put_date_members(p, out.rec);
+        if (out.moved) p = put_text(put_text(p, ",\"clamped\":"), out.clamped ? "true" : "false");
     }
     if (out.converted) {
-        c << ",\"gregorian\":\"";
-        put_iso_date(c, out.ce_year, out.ce_month, out.ce_day);
-        c << '"';
+        p = put_text(p, ",\"gregorian\":\"");
+        p += zun_write_iso_date(p, out.ce_year, out.ce_month, out.ce_day);
+        *p++ = '"';
     }
-    c << "}\n";
+    return put_text(p, "}\n");
 }
 
 // --format: the date of the input written by the pattern, on a line of its
@@ -268,60 +409,139 @@ bool convert_block(Block &block, Output &out, const Options &options, bool &firs
     return all_converted;
 }
 
-// A block of lines, converted on a thread of its own, and its output. Both
-// buffers go back and forth between the reading thread and the converting
-// ones, so that their memory is used again.
+// A block of lines, converted on another thread, and its output. Both
+// buffers are used again for a later block, so that their memory is.
 struct Work {
     Block lines;
     Output out;  // in memory
     bool all_converted = true;
+    bool done = false;         // converted: out holds its lines
+    std::exception_ptr fault;  // what stopped its conversion (no memory)
+};
+
+// Converts one block, keeping what stops it for the thread that writes it.
+void convert_work(Work &work, const Options &options) {
+    try {
+        bool first = false;  // no --month here: no block needs to know
+        work.all_converted = convert_block(work.lines, work.out, options, first);
+    } catch (...) {
+        work.fault = std::current_exception();
+    }
+}
+
+// The threads that convert blocks, each taking the oldest block that waits,
+// until they are told to stop; they stop and are joined at the end of the
+// pool's life, whatever ends it.
+class Converters {
+   public:
+    explicit Converters(const Options &options) : options_(options) {}
+    Converters(const Converters &) = delete;
+    Converters &operator=(const Converters &) = delete;
+    ~Converters() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        waiting_.notify_all();
+        for (std::thread &thread : threads_) thread.join();
+    }
+
+    // One more thread, unless the system has none to give.
+    void add_thread() {
+        try {
+            threads_.emplace_back([this] { run(); });
+        } catch (const std::system_error &) {
+            // Fewer threads convert; with none, the blocks convert on the writing thread.
+        }
+    }
+    std::size_t size() const { return threads_.size(); }
+
+    // Converts work on one of the threads, or here when there is none.
+    void convert(Work &work) {
+        work.done = false;
+        work.fault = nullptr;
+        if (threads_.empty()) {
+            convert_work(work, options_);
+            work.done = true;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(&work);
+        }
+        waiting_.notify_one();
+    }
+
+    // Waits until work is converted.
+    void wait(Work &work) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        converted_.wait(lock, [&work] { return work.done; });
+    }
+
+   private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            waiting_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            Work &work = *queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            convert_work(work, options_);
+            lock.lock();
+            work.done = true;
+            converted_.notify_one();  // only the writing thread waits
+        }
+    }
+
+    const Options &options_;
+    std::mutex mutex_;
+    std::condition_variable waiting_;    // for the threads: a block to convert, or the end
+    std::condition_variable converted_;  // for the writing thread: a block is converted
+    std::deque<Work *> queue_;           // the blocks not yet taken, oldest first
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 // Converts the blocks on `threads` threads at once and writes their lines in
-// the order of the input. Memory stays bounded: one block for each thread is
-// read ahead.
+// the order of the input. Memory stays bounded: two blocks for each thread
+// are read ahead, so that a thread that is done finds another waiting while
+// the oldest is written.
 bool convert_in_parallel(BlockReader &reader, Output &output, const Options &options,
                          unsigned threads) {
-    std::deque<Work> blocks;  // being converted, oldest first; an element stays in place
-    std::deque<std::future<void>> pending;  // the conversion of each
-    std::vector<Work> spare;
+    const std::size_t ahead = 2 * std::size_t{threads};
+    std::deque<std::unique_ptr<Work>> blocks;  // read, not yet written, oldest first
+    std::vector<std::unique_ptr<Work>> spare;
     bool all_converted = true;
+    // Declared last: its threads stop before the blocks they convert go.
+    Converters converters(options);
     auto write_oldest = [&] {
-        pending.front().get();
-        pending.pop_front();
-        Work &done = blocks.front();
+        Work &done = *blocks.front();
+        converters.wait(done);
+        if (done.fault) std::rethrow_exception(done.fault);
         output.write_out(done.out.held());
         all_converted = done.all_converted && all_converted;
         done.out.clear();
-        spare.push_back(std::move(done));
+        spare.push_back(std::move(blocks.front()));
         blocks.pop_front();
     };
-    for (;;) {
-        if (spare.empty()) spare.emplace_back();
-        blocks.push_back(std::move(spare.back()));
-        spare.pop_back();
-        Work &block = blocks.back();
-        if (output.failed() || !reader.next(block.lines)) {
-            blocks.pop_back();
-            break;
+    while (!output.failed()) {
+        std::unique_ptr<Work> work;
+        if (spare.empty()) {
+            work = std::make_unique<Work>();
+        } else {
+            work = std::move(spare.back());
+            spare.pop_back();
         }
-        auto convert = [&options, &block] {
-            // Converted on the thread's own stack: blocks side by side in
-            // memory would share cache lines that their threads write all the time.
-            Work mine = std::move(block);
-            bool first = false;  // no --month here: no block needs to know
-            mine.all_converted = convert_block(mine.lines, mine.out, options, first);
-            block = std::move(mine);
-        };
-        try {
-            pending.push_back(std::async(std::launch::async, convert));
-        } catch (const std::system_error &) {
-            // No thread to be had: this block converts on this one, when written.
-            pending.push_back(std::async(std::launch::deferred, convert));
-        }
-        if (pending.size() >= threads) write_oldest();
+        if (!reader.next(work->lines)) break;
+        // A thread more for each block until there are enough: a short
+        // input starts only the threads it needs.
+        if (converters.size() < threads) converters.add_thread();
+        converters.convert(*work);
+        blocks.push_back(std::move(work));
+        if (blocks.size() >= ahead) write_oldest();
     }
-    while (!pending.empty()) write_oldest();
+    while (!blocks.empty()) write_oldest();
     return all_converted;
 }
 
@@ -334,36 +554,22 @@ bool read_date(Outcome &out, std::string_view input, const char *c_text, const O
 }
 
 std::optional<std::int32_t> read_jdn(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    std::int32_t jdn = 0;
+    if (!read_jdn_into(text, jdn)) return std::nullopt;
+    return jdn;
 }
 
 void print_conversion(Output &output, const Outcome &out, const Options &options) {
-    Cursor c =
-        output.room(json_string_room(out.input.size()) + json_string_room(WORDS_ROOM) + WORDS_ROOM);
+    const std::size_t room =
+        json_string_room(out.input.size()) + json_string_room(WORDS_ROOM) + WORDS_ROOM;
+    Cursor c = output.room(room);
     if (options.json) {
-        put_conversion_json(c, out, options);
+        c.move_to(put_conversion_json(c.position(), room, out, options));
     } else if (out.converted) {
-        put_visible_text(c, out.input);
-        c << '\t';
-        put_date_text(c, out.rec);
-        c << '\t' << out.rec.day_of_cycle << '\t' << out.rec.jdn << '\t';
-        put_iso_date(c, out.ce_year, out.ce_month, out.ce_day);
-        c << '\t';
-        put_status_name(c, ERR_NONE);
-        c << "\t\n";
+        c.move_to(put_converted_row(c.position(), room, out));
     } else {
         // The date columns stay empty: every row has the header's columns.
-        put_visible_text(c, out.input);
+        c.move_to(put_input(c.position(), room, out.input));
         c << "\t\t\t\t\t";
         put_status(c, out);
         c << '\t';

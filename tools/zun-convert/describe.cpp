@@ -18,13 +18,6 @@ struct Status {
 constexpr std::array STATUSES{ZUN_STATUS_LIST(ZUN_CONVERT_STATUS)};
 #undef ZUN_CONVERT_STATUS
 
-void put_range(Cursor &out, std::int32_t low, std::int32_t high) { out << low << " to " << high; }
-
-// The '-' that the library counts: those before the first NUL byte.
-std::int32_t separator_count(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    return static_cast<std::int32_t>(std::count(text.begin(), text.end(), '-'));
-}
 
 }  // namespace
 
@@ -44,49 +37,10 @@ void put_status_name(Cursor &out, std::int32_t code) {
     }
 }
 
-void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text) {
-    switch (rec.error) {
-        case ERR_YEAR_RANGE:
-            out << "year " << rec.year << " is outside ";
-            put_range(out, 1, ZUN_CYCLE_YEARS);
-            return;
-        case ERR_MONTH_RANGE:
-            out << "month " << rec.month << " is outside ";
-            put_range(out, 1, ZUN_MAX_MONTH);
-            return;
-        case ERR_NO_MONTH_13:
-            out << "year " << rec.year << " is short: it has no month 13";
-            return;
-        case ERR_DAY_RANGE: {
-            zdate month = rec;
-            const std::int32_t length = zmonth_length(&month);
-            out << "day " << rec.day << " is outside ";
-            put_range(out, 1, length);
-            out << ", the days of month " << rec.month << " of year " << rec.year;
-            return;
-        }
-        case ERR_CYCLE_RANGE:
-            out << "cycle " << rec.cycle << " is outside ";
-            put_range(out, -ZUN_MAX_CYCLE, ZUN_MAX_CYCLE);
-            return;
-        case ERR_DAY_OF_CYCLE_RANGE:
-            out << "the day of the cycle is out of range";
-            return;
-        case ERR_EMPTY_TEXT:
-            out << "the text is empty";
-            return;
-        case ERR_SEPARATOR_COUNT:
-            out << "the text holds " << separator_count(text) << " '-'; a date has ";
-            put_range(out, ZUN_MIN_SEPARATORS, ZUN_MAX_SEPARATORS);
-            return;
-        case ERR_CE_RANGE:
-            out << "JDN " << rec.jdn << " is before the first Gregorian date, 1 March -4800 (JDN "
-                << std::int32_t{ZUN_FIRST_CE_JDN} << ')';
-            return;
-        default:
-            out << "refused with ";
-            put_status_name(out, rec.error);
-    }
+// The words are zun_describe's, as every host gives them.
+void put_refusal_message(Cursor &out, const zdate &rec) {
+    char message[ZUN_MESSAGE_SIZE];
+    out << std::string_view(message, zun_describe(message, sizeof message, &rec));
 }
 
 // Both texts are written by zun_text.h into a buffer of their own (the writer

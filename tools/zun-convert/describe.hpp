@@ -25,9 +25,8 @@ std::string_view status_name(std::int32_t code);
 void put_status_name(Cursor &out, std::int32_t code);
 
 // A short message that says why the library refused rec, in terms of the
-// fields that it read. text is the date text that was read, if any (for the
-// count of '-'), empty otherwise.
-void put_refusal_message(Cursor &out, const zdate &rec, std::string_view text);
+// fields that it read (zun_describe of zun_text.h).
+void put_refusal_message(Cursor &out, const zdate &rec);
 
 // The date of rec as a date text that the library reads back: "5-540-1-1",
 // or "-5-540-1-1" for a negative cycle (zun_write_date_text of zun_text.h).

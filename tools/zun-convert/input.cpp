@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -11,12 +12,18 @@ namespace {
 
 bool is_line_end(char c) { return zun_is_line_end(c) != 0; }
 
-// The first line end from p to end, or null.
+// The first byte c from p to end, or end.
+char *find_byte(char *p, char *end, char c) {
+    void *const found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return found != nullptr ? static_cast<char *>(found) : end;
+}
+
+// The first line end from p to end, or null: a line feed, unless a carriage
+// return comes before it.
 char *find_line_end(char *p, char *end) {
-    for (; p < end; ++p) {
-        if (is_line_end(*p)) return p;
-    }
-    return nullptr;
+    char *const line_feed = find_byte(p, end, '\n');
+    char *const line_end = find_byte(p, line_feed, '\r');
+    return line_end != end ? line_end : nullptr;
 }
 
 std::ptrdiff_t read_descriptor(void *context, char *into, std::size_t room) {
@@ -44,7 +51,7 @@ std::ptrdiff_t BlockReader::read_some(char *into) {
 }
 
 bool BlockReader::next(Block &block) {
-    std::vector<char> &b = block.bytes;
+    auto &b = block.bytes;
     b.assign(rest_.begin(), rest_.end());
     rest_.clear();
     block.first_line_bytes = 0;
@@ -119,16 +126,29 @@ bool BlockReader::next(Block &block) {
     return true;
 }
 
+BlockLines::BlockLines(Block &block)
+    : p_(block.bytes.data()),
+      end_(p_ + block.bytes.size()),
+      next_cr_(find_byte(p_, end_, '\r')),
+      first_line_bytes_(block.first_line_bytes) {}
+
 bool BlockLines::next(Line &line) {
     if (p_ == end_) return false;
-    char *const line_end = find_line_end(p_, end_);  // every line of a block has one
+    // Every line of a block has its end: a line feed before the next carriage
+    // return, or that carriage return.
+    char *line_end = find_byte(p_, next_cr_, '\n');
+    assert(line_end != end_);
+    std::size_t end_bytes = 1;
+    if (line_end == next_cr_) {
+        if (line_end + 1 < end_ && line_end[1] == '\n') end_bytes = 2;  // CR LF
+        next_cr_ = find_byte(line_end + 1, end_, '\r');
+    }
     const auto length = static_cast<std::size_t>(line_end - p_);
-    const bool cr_lf = *line_end == '\r' && line_end + 1 < end_ && line_end[1] == '\n';
     *line_end = '\0';
     line.text = std::string_view(p_, length);
     line.bytes = first_line_bytes_ != 0 ? first_line_bytes_ : length;
     first_line_bytes_ = 0;
-    p_ = line_end + 1 + (cr_lf ? 1 : 0);
+    p_ = line_end + end_bytes;
     return true;
 }
 

@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zun_lines.h"
@@ -28,9 +31,30 @@ constexpr std::size_t KEPT_LINE_BYTES = QUOTED_LINE_BYTES + 1;
 // be read.
 using ReadBytes = std::ptrdiff_t (*)(void *context, char *into, std::size_t room);
 
+// Leaves a byte that a vector grows by as it is (unset), where a plain
+// vector would clear it: a block grows by a whole read before the read fills it.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <typename U>
+    UnsetAllocator(const UnsetAllocator<U> &) {}
+    template <typename U>
+    void construct(U *p) {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Lines of the input, each followed by its line end.
 struct Block {
-    std::vector<char> bytes;
+    std::vector<char, UnsetAllocator<char>> bytes;
     // Not 0: the first line was longer than MAX_LINE_BYTES and held this many
     // bytes, of which only the first KEPT_LINE_BYTES are in `bytes`.
     std::uint64_t first_line_bytes = 0;
@@ -82,10 +106,7 @@ class BlockReader {
 // The lines of a block that BlockReader made, one after another.
 class BlockLines {
    public:
-    explicit BlockLines(Block &block)
-        : p_(block.bytes.data()),
-          end_(p_ + block.bytes.size()),
-          first_line_bytes_(block.first_line_bytes) {}
+    explicit BlockLines(Block &block);
 
     // The next line without its line end. A NUL byte follows it in memory (in
     // place of the line end), so that line.text.data() is also a C text for
@@ -95,6 +116,9 @@ class BlockLines {
    private:
     char *p_;
     char *end_;
+    // The first carriage return from p_ on, or end_: before it, only a line
+    // feed ends a line, which one memchr finds.
+    char *next_cr_;
     std::uint64_t first_line_bytes_;
 };
 

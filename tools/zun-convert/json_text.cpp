@@ -84,6 +84,10 @@ constexpr Lead lead_of(unsigned char byte) {
 
 void put_json_string(Cursor &out, std::string_view text) {
     out << '"';
+    if (is_plain_ascii(text, '"', '\\')) {
+        out << text << '"';
+        return;
+    }
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *const end = p + text.size();
     while (p < end) {

@@ -3,6 +3,7 @@
 // each line when the reader waits for it (a terminal, or --line-buffered).
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstddef>
@@ -12,6 +13,113 @@
 #include <vector>
 
 namespace zun_convert {
+
+// "00" to "99": decimal numbers are written two digits at a time.
+inline constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// n (below 10000) as exactly four digits at p, zeros in front.
+inline void put_four_digits(char *p, std::uint32_t n) {
+    std::memcpy(p, DIGIT_PAIRS + 2 * (n / 100), 2);
+    std::memcpy(p + 2, DIGIT_PAIRS + 2 * (n % 100), 2);
+}
+
+// n (below 10000) in decimal at p, without zeros in front; the end. Four
+// bytes are written whatever the count of digits, which takes no branch on
+// it: the four digits with their zeros in front, as one word in a register,
+// moved back over those zeros.
+inline char *put_up_to_four_digits(char *p, std::uint32_t n) {
+    const auto digits = static_cast<unsigned>(1 + (n >= 10) + (n >= 100) + (n >= 1000));
+    std::uint16_t high = 0, low = 0;
+    std::memcpy(&high, DIGIT_PAIRS + 2 * (n / 100), 2);
+    std::memcpy(&low, DIGIT_PAIRS + 2 * (n % 100), 2);
+    std::uint32_t word = 0;
+    // The zeros in front are the first bytes in memory.
+    if constexpr (std::endian::native == std::endian::little) {
+        word = (std::uint32_t{low} << 16 | high) >> (8 * (4 - digits));
+    } else {
+        word = (std::uint32_t{high} << 16 | low) << (8 * (4 - digits));
+    }
+    std::memcpy(p, &word, sizeof word);
+    return p + digits;
+}
+
+// n in decimal at p, without zeros in front; the end. At most 10
+// characters. A long number is cut into groups of four digits that are
+// written apart, so that its divisions do not wait on each other.
+inline char *put_decimal(char *p, std::uint32_t n) {
+    constexpr std::uint32_t TEN_THOUSAND = 10000;
+    constexpr std::uint32_t HUNDRED_MILLION = TEN_THOUSAND * TEN_THOUSAND;
+    if (n < TEN_THOUSAND) return put_up_to_four_digits(p, n);
+    if (n < HUNDRED_MILLION) {
+        p = put_up_to_four_digits(p, n / TEN_THOUSAND);
+        put_four_digits(p, n % TEN_THOUSAND);
+        return p + 4;
+    }
+    p = put_up_to_four_digits(p, n / HUNDRED_MILLION);  // [1, 42]
+    const std::uint32_t low = n % HUNDRED_MILLION;
+    put_four_digits(p, low / TEN_THOUSAND);
+    put_four_digits(p + 4, low % TEN_THOUSAND);
+    return p + 8;
+}
+
+// value in decimal at p, a '-' before a negative one; the end. At most 11
+// characters.
+inline char *put_int(char *p, std::int32_t value) {
+    // The magnitude in unsigned arithmetic, where -INT32_MIN fits.
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    *p = '-';
+    return put_decimal(p + (value < 0 ? 1 : 0), magnitude);
+}
+
+// The bytes of text at p; the end.
+inline char *put_text(char *p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// Whether every byte of text is printable ASCII (0x20 to 0x7e) but `a` and
+// `b`: a text that is shown as it is. Eight bytes at a time.
+inline bool is_plain_ascii(std::string_view text, char a, char b) {
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080;
+    // Whether a word of 8 bytes holds a byte that is 0.
+    const auto has_zero = [](std::uint64_t w) { return ((w - ONES) & ~w & HIGHS) != 0; };
+    const std::uint64_t not_a = ONES * static_cast<unsigned char>(a);
+    const std::uint64_t not_b = ONES * static_cast<unsigned char>(b);
+    const auto plain = [&](std::uint64_t w) {
+        const bool below_space = ((w - ONES * 0x20) & ~w & HIGHS) != 0;
+        return ((w & HIGHS) | below_space | has_zero(w ^ (ONES * 0x7f)) | has_zero(w ^ not_a) |
+                has_zero(w ^ not_b)) == 0;
+    };
+    const char *p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t w = 0, last = 0;
+    if (n >= 8) {
+        // The words that cover the text, the last one read from its end.
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!plain(w)) return false;
+        }
+        std::memcpy(&last, p + n - 8, 8);
+        return plain(last);
+    }
+    if (n >= 4) {
+        // Two reads of four bytes that cover the text, as one word.
+        std::uint32_t low = 0, high = 0;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        return plain(std::uint64_t{low} << 32 | low) && plain(std::uint64_t{high} << 32 | high);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c < 0x20 || c > 0x7e || c == a || c == b) return false;
+    }
+    return true;
+}
 
 // Writes into room that Output::room has reserved, with no check of its own
 // beyond the debug build's assertion: the caller reserves at least what it writes.
@@ -33,7 +141,7 @@ class Cursor {
     // Decimal, locale-free: at most 11 characters.
     Cursor &operator<<(std::int32_t value) {
         assert(end_ - p_ >= 11);
-        p_ = std::to_chars(p_, end_, value).ptr;
+        p_ = put_int(p_, value);
         return *this;
     }
     // Decimal: at most 20 characters.
@@ -44,6 +152,7 @@ class Cursor {
     }
 
     char *position() const { return p_; }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
     void move_to(char *p) {
         assert(p >= p_ && p <= end_);
         p_ = p;
