@@ -40,6 +40,7 @@ function fixtureValue(column, text) {
     case 'kind':
     case 'op':
     case 'status':
+    case 'strict':
       return text;
     case 'text':
     case 'pattern':
@@ -182,7 +183,9 @@ test('the failures of format are those that the module names, and the longest te
     assert.throws(() => format(d, pattern), (error) => error instanceof ZunError && error.code === code &&
       error.status === formatErrors[code] && error.message.length > 0, code);
   }
-  assert.deepEqual(Object.keys(formatErrors).sort(), failures.map(([code]) => code).sort());
+  // The module names the pattern's failures among those of the formatter and
+  // of the pattern reader, which share one list.
+  for (const [code] of failures) assert.ok(code in formatErrors, code);
   assert.equal(format(d, '%%'.repeat(128)), '%'.repeat(128));
   // 128 times %i of the last day of cycle 3300 is the longest text: it is
   // written whole.
@@ -677,6 +680,69 @@ test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows
   assert.equal(format(date, '%-d %B'), '1 Astarte');
   assert.equal(toJdn(date), 2451934);
   assert.deepEqual(fromJdn(2255441), { cycle: 5, year: 1, month: 1, day: 1 });
+});
+
+test('texts reach the module and come back whole whatever was written before them', () => {
+  const date = { cycle: 5, year: 540, month: 1, day: 1 };
+  const day = (n) => ({ ...date, day: n });
+  const pad = (n) => ' '.repeat(n);
+  // In this order, each text after one of another length or written another
+  // way: short ASCII texts unit by unit, longer ones (past 24 units) and those
+  // with a unit past 0x7f by the encoder. A number ends at its first byte that
+  // is no digit, so the units after the day are read past.
+  const texts = [
+    [`${pad(16)}5-540-1-1`, date], // 25 units
+    ['540-1-2', day(2)],
+    [`${pad(15)}5-540-1-3`, day(3)], // 24 units
+    ['5-540-1-4\u0080', day(4)], // the first unit past ASCII
+    ['5-540-1-5\x7f', day(5)], // the last ASCII unit
+    ['5-540-1-6\ud800', day(6)], // a lone surrogate, as U+FFFD
+    ['5-540-1-7\x01', day(7)],
+    ['5-540-1-8', day(8)],
+  ];
+  for (const [text, want] of texts) assert.deepEqual(parse(text), want, JSON.stringify(text));
+  // A NUL is refused wherever it stands, before the engine reads the text.
+  const nul = { name: 'TypeError', message: 'zun: the date text must not hold a NUL character' };
+  for (const text of ['\0', '5-540-1-1\0', `\0${pad(30)}`, `${pad(16)}5-540-1-1\0`, '5-540-1-1\u00e9\0']) {
+    assert.throws(() => parse(text), nul, JSON.stringify(text));
+  }
+  assert.throws(() => parseGregorian('2001-01-24\0'),
+    { name: 'TypeError', message: 'zun: the Gregorian date text must not hold a NUL character' });
+  assert.deepEqual(parseGregorian('2001-01-24'), date);
+
+  // Results of 32 bytes and more, or with bytes past ASCII, each before a
+  // shorter one, which must not keep the longer one's bytes.
+  const results = [
+    ['x'.repeat(32), 'x'.repeat(32)],
+    ['%Y', '540'],
+    ['x'.repeat(33), 'x'.repeat(33)],
+    ['%Y', '540'],
+    ['\u00e9'.repeat(10), '\u00e9'.repeat(10)],
+    ['%-d', '1'],
+    [`${'x'.repeat(31)}\u00e9`, `${'x'.repeat(31)}\u00e9`],
+    ['%A %-d %B %Y', 'Wednesday 1 Astarte 540'], // JDN 2451934, 24 January 2001
+  ];
+  for (const [pattern, want] of results) assert.equal(format(date, pattern), want, pattern);
+
+  // The pattern kept from one call to the next: the same string again after
+  // a parse, after a pattern or a date refused, and an equal string made anew.
+  const pattern = '%-d %B %Y';
+  assert.equal(format(date, pattern), '1 Astarte 540');
+  parse(`${pad(20)}5-540-1-1`);
+  assert.equal(format(day(2), pattern), '2 Astarte 540');
+  assert.throws(() => format(date, '%q'), { code: 'ERR_PATTERN_DIRECTIVE' });
+  assert.equal(format(day(3), pattern), '3 Astarte 540');
+  // A pattern refused before it reaches the module is refused again: it was
+  // not kept.
+  for (const [refused, error] of [[`${pattern}\0`, TypeError], ['%Y'.repeat(200), { code: 'ERR_PATTERN_LENGTH' }]]) {
+    assert.throws(() => format(date, refused), error);
+    assert.throws(() => format(date, refused), error);
+  }
+  assert.throws(() => format({ ...date, day: 1.5 }, pattern), RangeError);
+  assert.equal(format(day(4), pattern), '4 Astarte 540');
+  assert.equal(format(date, '\u00e9%Y'), '\u00e9540');
+  assert.equal(format(day(5), ['%-d', '%B', '%Y'].join(' ')), '5 Astarte 540');
+  assert.equal(format(day(6), '%Y'), '540');
 });
 
 test('a message shows at most 64 bytes of an input, cut between characters, then ...', () => {

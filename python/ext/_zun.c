@@ -152,6 +152,7 @@ PyMODINIT_FUNC PyInit__zun(void) {
     if (PyModule_AddType(module, &DateType) < 0 ||
         PyModule_AddFunctions(module, date_arithmetic_functions) < 0 ||
         PyModule_AddFunctions(module, array_functions) < 0 ||
+        PyModule_AddFunctions(module, array_text_functions) < 0 || add_array_names(module) < 0 ||
         add_codes(module, "_STATUS", status_codes, CODE_COUNT(status_codes)) < 0 ||
         add_codes(module, "_FORMAT_ERRORS", format_errors, CODE_COUNT(format_errors)) < 0 ||
         add_line_rule(module) < 0 ||

@@ -70,10 +70,14 @@ static PyObject *Date_from_jdn(PyObject *cls, PyObject *arg) {
     return date_from_jdn(jdn);
 }
 
+/* The date of a datetime.date, or of a datetime.datetime (a kind of date):
+ * the calendar date it holds, which is the date it writes, also for one
+ * aware of its time zone (no time zone moves it). */
 static PyObject *Date_from_date(PyObject *cls, PyObject *arg) {
     (void)cls;
     if (!PyDate_Check(arg)) {
-        return PyErr_Format(PyExc_TypeError, "from_date takes a datetime.date, not %.64s",
+        return PyErr_Format(PyExc_TypeError,
+                            "from_date takes a datetime.date or datetime.datetime, not %.64s",
                             Py_TYPE(arg)->tp_name);
     }
     return date_from_jdn(zun_gregorian_to_jdn(PyDateTime_GET_YEAR(arg), PyDateTime_GET_MONTH(arg),
@@ -184,9 +188,10 @@ static PyMethodDef Date_methods[] = {
      "from_jdn($type, jdn, /)\n--\n\nThe date of a Julian Day Number; ZunError ERR_CYCLE_RANGE "
      "outside cycles -3300 to 3300."},
     {"from_date", Date_from_date, METH_O | METH_CLASS,
-     "from_date($type, date, /)\n--\n\nThe date of a datetime.date."},
+     "from_date($type, date, /)\n--\n\nThe date of a datetime.date, or of a datetime.datetime "
+     "(the date it writes, in its own time zone when it has one)."},
     {"today", Date_today, METH_NOARGS | METH_CLASS,
-     "today($type, /)\n--\n\nThe date of datetime.date.today()."},
+     "today($type, /)\n--\n\nToday in local time, the date of datetime.date.today()."},
     {"to_date", Date_to_date, METH_NOARGS,
      "to_date($self, /)\n--\n\nThe datetime.date of the day; ValueError outside datetime's "
      "years 1 to 9999 (ZunError ERR_CE_RANGE before 1 March -4800)."},

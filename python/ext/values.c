@@ -12,19 +12,29 @@
 
 PyObject *zun_error_class;
 
-PyObject *raise_zun_error(int32_t status, PyObject *detail) {
-    if (detail == NULL) return NULL;
+PyObject *raise_zun_error_saying(int32_t status, PyObject *detail, PyObject *message) {
+    if (detail == NULL || message == NULL) {
+        Py_XDECREF(detail);
+        Py_XDECREF(message);
+        return NULL;
+    }
     if (zun_error_class == NULL) {
         Py_DECREF(detail);
+        Py_DECREF(message);
         return PyErr_Format(PyExc_ImportError, "zun._zun is used without the package zun");
     }
-    PyObject *error = PyObject_CallFunction(zun_error_class, "iO", (int)status, detail);
+    PyObject *error = PyObject_CallFunction(zun_error_class, "iOO", (int)status, detail, message);
     Py_DECREF(detail);
+    Py_DECREF(message);
     if (error != NULL) {
         PyErr_SetObject(zun_error_class, error);
         Py_DECREF(error);
     }
     return NULL;
+}
+
+PyObject *raise_zun_error(int32_t status, PyObject *detail) {
+    return raise_zun_error_saying(status, detail, Py_NewRef(Py_None));
 }
 
 /* Python's bool is an int, and numpy's bool_ has __index__: both would pass

@@ -5,10 +5,11 @@
  *   values.c           Python integers read into 32 or 64 bits (no bool of any kind),
  *                      ZunError, a date of a JDN or fields
  *   date.c             the type zun.Date: construction, datetime, order, hash, repr
- *   date_text.c        Date.parse and Date.format
+ *   date_text.c        Date.parse (strictly, leniently or by a pattern) and Date.format
  *   date_arithmetic.c  days, months and years added, replace, weekdays, the ends of
  *                      months and years, whole months and years between dates
- *   arrays.c           the numpy array functions
+ *   arrays.c           the numpy array functions, and the threads they run on
+ *   array_text.c       arrays of texts and of Python objects (zun.pandas' columns)
  *
  * Everything calls the engine through the exported functions of zun.h and
  * its header-only helpers. Names here have external linkage inside the
@@ -36,6 +37,11 @@ extern PyObject *zun_error_class;
 /* Raises zun.ZunError(status, detail); detail is a new reference to a str,
  * or NULL with an error set. Returns NULL. */
 PyObject *raise_zun_error(int32_t status, PyObject *detail);
+
+/* Raises zun.ZunError(status, detail, message): message a new reference to
+ * the str that says why, in place of the status's own words, or to None for
+ * those; NULL for either with an error set. Returns NULL. */
+PyObject *raise_zun_error_saying(int32_t status, PyObject *detail, PyObject *message);
 
 /* Whether obj is a truth value, which is no number of the calendar: a bool,
  * or an object whose type (or a base of it) is a bool type of another
@@ -129,7 +135,62 @@ int32_t unmoved_status(const zdate *from, const zdate *to, int years, zdate *unm
 
 /* --- arrays.c -------------------------------------------------------------- */
 
-/* _integers_into, _from_jdn_into, _to_jdn_into and _add_months_into. */
+/* The buffers that the array functions take: int32 or int64 (read), int32,
+ * int64, bool (one byte: numpy's bool or uint8) and Python objects, each
+ * read or written. */
+typedef enum {
+    ARRAY_INTEGERS,
+    ARRAY_INT32,
+    ARRAY_INT32_OUT,
+    ARRAY_INT64,
+    ARRAY_INT64_OUT,
+    ARRAY_FLAGS,
+    ARRAY_FLAGS_OUT,
+    ARRAY_OBJECTS,
+    ARRAY_OBJECTS_OUT,
+} ArrayKind;
+
+/* Takes obj's buffer as a 1-D C-contiguous one of that kind. Returns 0, or
+ * -1 with TypeError. */
+int array_buffer(PyObject *obj, Py_buffer *view, ArrayKind kind);
+
+/* The entry i of an int32 or int64 buffer. */
+int64_t array_integer(const Py_buffer *view, Py_ssize_t i);
+
+/* The units of a count added to dates. */
+enum { ARRAY_DAYS, ARRAY_MONTHS, ARRAY_YEARS };
+
+enum { ARRAY_VIEWS = 6 };
+
+/* An array conversion: run() converts the entries [begin, end) of the
+ * buffers and returns the first it refused, or -1. It runs without the
+ * interpreter's lock, on several threads at once. */
+typedef struct ArrayJob {
+    Py_ssize_t (*run)(const struct ArrayJob *job, Py_ssize_t begin, Py_ssize_t end);
+    Py_buffer views[ARRAY_VIEWS];
+    int op;        /* what the job computes: a field, a unit */
+    int clamp;     /* moving dates: 1 to keep a date moved to fit, 0 to refuse it */
+    int64_t scale; /* datetime64: ticks a day */
+    void *data;    /* the job's own */
+} ArrayJob;
+
+/* Runs a job over the entries [begin, end), on up to `threads` threads for a
+ * large array; returns the first entry refused, or -1. Call it without the
+ * interpreter's lock. */
+Py_ssize_t run_array_slices(const ArrayJob *job, Py_ssize_t begin, Py_ssize_t end,
+                            Py_ssize_t threads);
+
+/* _integers_into, _from_jdn_into, _to_jdn_into, _add_months_into, and the
+ * columns' _jdns_into, _fields_into, _move_into, _between_into,
+ * _datetime64_into and _to_datetime64_into. */
 extern PyMethodDef array_functions[];
+
+/* Adds _FIELDS, the names of _fields_into's fields by their codes. */
+int add_array_names(PyObject *module);
+
+/* --- array_text.c ---------------------------------------------------------- */
+
+/* _objects_into, _texts_into and _dates_into. */
+extern PyMethodDef array_text_functions[];
 
 #endif

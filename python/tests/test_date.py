@@ -62,9 +62,16 @@ def test_zun_error() -> None:
     assert isinstance(error, ValueError)
     assert (error.code, error.status, error.detail) == ("ERR_DAY_RANGE", 4, "5-540-1-31")
     assert str(error) == "day out of range for the month: 5-540-1-31"
+    assert error.message == "day out of range for the month"
     copied = pickle.loads(pickle.dumps(error))
     assert (type(copied), copied.code, str(copied)) == (zun.ZunError, error.code, str(error))
     assert zun.ZunError(7).code == "ERR_UNKNOWN"  # 5, 7 and 11 name no status
+    # Words of its own in place of the status's, as a refusal by a pattern has.
+    said = zun.ZunError(zun.ERR_TEXT_MISMATCH, "text 'x'", "the text does not match %Y at byte 0")
+    assert (said.code, said.message) == ("ERR_TEXT_MISMATCH", "the text does not match %Y at byte 0")
+    assert str(said) == "the text does not match %Y at byte 0: text 'x'"
+    copied = pickle.loads(pickle.dumps(said))
+    assert (copied.message, str(copied)) == (said.message, str(said))
 
 
 # A call that each status is raised by; ERR_DAY_OF_CYCLE_RANGE no exported
@@ -169,10 +176,13 @@ def test_messages_show_at_most_64_bytes_of_a_bad_input() -> None:
 
 def test_parse_reads_bytes() -> None:
     assert zun.Date.parse(b"5-540-1-1") == zun.Date.parse(bytearray(b"540-1-1")) == D
-    assert zun.Date.parse(memoryview(b" 540-1-1")) == D
+    assert zun.Date.parse(memoryview(b" 540-1-1"), strict=False) == D
     # A str of a command line or file name that was not UTF-8 gives back its bytes.
     undecodable = b"540-1-1\xff".decode("utf-8", "surrogateescape")
-    assert zun.Date.parse(undecodable) == zun.Date.parse(b"540-1-1\xff") == D
+    assert zun.Date.parse(undecodable, strict=False) == zun.Date.parse(b"540-1-1\xff",
+                                                                       strict=False) == D
+    with refused("ERR_TEXT_FORM"):
+        zun.Date.parse(undecodable)
     with refused("ERR_YEAR_RANGE"):
         zun.Date.parse("\xa0540-1-1")  # U+00A0 is two bytes that are no digits
     with pytest.raises(ValueError, match="NUL") as caught:

@@ -3,12 +3,19 @@
 from __future__ import annotations
 
 import datetime
+import os
+import subprocess
+import sys
 from typing import Any, Callable
 
 import pytest
-from conftest import fixture_rows, refused
+from conftest import PROJECT, fixture_rows, gregorian_date, refused
 
 import zun
+import zun_fixture  # type: ignore[import]  # on the path that conftest sets
+
+DATETIMES = os.environ.get("ZUN_DATETIMES",
+                           os.path.join(PROJECT, "tests", "fixture", "datetimes.tsv"))
 
 D = zun.Date(5, 540, 1, 1)  # 2001-01-24
 FIRST = zun.Date(-3300, 1, 1, 1)
@@ -58,6 +65,60 @@ def test_today() -> None:
     before = datetime.date.today()
     today = zun.Date.today()
     assert today.to_date() in (before, datetime.date.today())  # midnight may pass
+
+
+def test_today_is_local() -> None:
+    # At every moment, 14 hours ahead of UTC and 12 behind it are on different
+    # days: Date.today() follows the time zone, as datetime.date.today() does.
+    script = ("import datetime, zun\n"
+              "before = datetime.date.today()\n"
+              "today = zun.Date.today().to_date()\n"
+              "assert today in (before, datetime.date.today()), today\n"
+              "print(today)")
+    days = set()
+    for zone in ("ahead-14", "behind+12"):  # POSIX TZ: the offset west of UTC
+        proc = subprocess.run([sys.executable, "-c", script], stdout=subprocess.PIPE,
+                              env={**os.environ, "TZ": zone}, timeout=60, check=True)
+        days.add(proc.stdout)
+    assert len(days) == 2
+
+
+def test_from_a_datetime_its_date_as_written() -> None:
+    # The calendar date that a datetime holds, wherever its time zone lies:
+    # not moved to UTC or to local time.
+    for hours in (-12, 0, 5.5, 14):
+        zone = datetime.timezone(datetime.timedelta(hours=hours))
+        for written in (datetime.datetime(2001, 1, 24, 0, 0, tzinfo=zone),
+                        datetime.datetime(2001, 1, 24, 23, 59, 59, 999999, tzinfo=zone)):
+            assert zun.Date.from_date(written) == D
+    assert zun.Date.from_date(datetime.datetime.min) == zun.Date.from_date(datetime.date.min)
+    assert zun.Date.from_date(datetime.datetime.max) == zun.Date.from_date(datetime.date.max)
+    with pytest.raises(TypeError, match="datetime.date or datetime.datetime, not datetime.time"):
+        zun.Date.from_date(datetime.time(10))  # type: ignore[arg-type]
+
+
+def datetime_rows() -> list[dict[str, Any]]:
+    rows: list[dict[str, Any]] = zun_fixture.datetime_rows(DATETIMES)
+    assert rows, f"no rows in {DATETIMES}"
+    return rows
+
+
+@pytest.mark.parametrize("row", datetime_rows(), ids=lambda r: repr(r["text"]))
+def test_gregorian_texts(row: dict[str, Any]) -> None:
+    # The shared table of ISO dates and date-times: what Python's own reader
+    # reads of them gives its day through from_date, and Date.parse hints at
+    # each of them that it refuses, and at no other text.
+    text, date = row["text"], row["date"]
+    try:
+        written = datetime.datetime.fromisoformat(text)
+    except ValueError:
+        written = None  # beyond datetime's years, or a form that Python does not read
+    if written is not None and date is not None:
+        assert zun.Date.from_date(written).to_gregorian() == gregorian_date(date)
+    try:
+        zun.Date.parse(text)
+    except zun.ZunError as e:
+        assert (f"; {text} reads as a Gregorian date: " in str(e)) is (date is not None)
 
 
 @pytest.mark.parametrize("delta", [

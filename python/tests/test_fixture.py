@@ -1,19 +1,24 @@
-"""The shared table of expected values (tests/fixture/dates.tsv), one row at a time
-through single dates and all rows at once through the array functions."""
+"""The shared tables of expected values: tests/fixture/dates.tsv, one row at a
+time through single dates and all rows at once through the array functions,
+its texts read strictly and leniently, and tests/fixture/parses.tsv of texts
+read by a pattern."""
 
 from __future__ import annotations
 
+import os
 from typing import Any
 
 import numpy as np
 import pytest
-from conftest import fields, fixture_rows, gregorian_date, refused
+from conftest import PROJECT, fields, fixture_rows, gregorian_date, refused
 
 import zun
+import zun_fixture  # type: ignore[import]  # on the path that conftest sets
 
 DAYS = fixture_rows("day")
 DATES = fixture_rows("date")
 TEXTS = fixture_rows("text")
+PARSES = os.environ.get("ZUN_PARSES", os.path.join(PROJECT, "tests", "fixture", "parses.tsv"))
 
 
 @pytest.mark.parametrize("row", DAYS, ids=lambda r: str(r["jdn"]))
@@ -49,18 +54,44 @@ def test_refused_date(row: dict[str, Any]) -> None:
 
 @pytest.mark.parametrize("row", TEXTS, ids=lambda r: repr(r["text"]))
 def test_text(row: dict[str, Any]) -> None:
+    # Date.parse reads strictly (the column strict), and with strict=False as
+    # the library reads (the column status).
     text = row["text"]
-    if row["status"] != "ERR_NONE":
-        expected = row["status"]
-    elif abs(row["cycle"]) > 3300:
-        expected = "ERR_CYCLE_RANGE"  # read, but a Date converts both ways
-    else:
-        date = zun.Date.parse(text)
-        assert (date.cycle, date.year, date.month, date.day) == fields(row)
-        assert zun.Date.parse(text.encode()) == date
+    for strict, status in ((True, row["strict"]), (False, row["status"])):
+        if status != "ERR_NONE":
+            expected = status
+        elif abs(row["cycle"]) > 3300:
+            expected = "ERR_CYCLE_RANGE"  # read, but a Date converts both ways
+        else:
+            date = zun.Date.parse(text, strict=strict)
+            assert (date.cycle, date.year, date.month, date.day) == fields(row)
+            assert zun.Date.parse(text.encode(), strict=strict) == date
+            continue
+        with refused(expected):
+            zun.Date.parse(text, strict=strict)
+        with refused(expected):
+            zun.Date.parse(text.encode(), strict=strict)
+
+
+def parse_rows() -> list[dict[str, Any]]:
+    rows: list[dict[str, Any]] = zun_fixture.parse_rows(PARSES)
+    assert rows, f"no rows in {PARSES}"
+    return rows
+
+
+@pytest.mark.parametrize("row", parse_rows(), ids=lambda r: f"line {r['line']}")
+def test_text_read_by_a_pattern(row: dict[str, Any]) -> None:
+    text, pattern, status = row["text"], row["pattern"], row["status"]
+    if status == "ERR_NONE":
+        assert zun.Date.parse(text, pattern) == zun.Date(*fields(row))
+        assert zun.Date.parse(text.encode(), pattern=pattern) == zun.Date(*fields(row))
         return
-    with refused(expected):
-        zun.Date.parse(text)
+    with pytest.raises(zun.ZunError) as caught:
+        zun.Date.parse(text, pattern)
+    assert (caught.value.code, caught.value.status) == (status, getattr(zun, status))
+    # What every host says of it, then what was read.
+    assert caught.value.message == row["message"]
+    assert str(caught.value).startswith(f"{row['message']}: text ")
 
 
 def test_arrays_give_the_table() -> None:

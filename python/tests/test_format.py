@@ -37,15 +37,33 @@ def test_table(row: dict[str, Any]) -> None:
 
 
 def test_every_failure_of_the_formatter_is_named() -> None:
+    # The formatter's and the pattern reader's, of one list in zun_format.h.
     names = {name: value for value, name, _ in zun._zun._FORMAT_ERRORS}
     assert names == {"ERR_PATTERN_DIRECTIVE": 101, "ERR_PATTERN_LONE_PERCENT": 102,
-                     "ERR_PATTERN_LENGTH": 103}
+                     "ERR_PATTERN_LENGTH": 103, "ERR_TEXT_FORM": 104, "ERR_TEXT_MISMATCH": 105,
+                     "ERR_PATTERN_INCOMPLETE": 106, "ERR_FIELD_CONFLICT": 107}
     for name, value in names.items():
         assert getattr(zun, name) == value
         assert zun.ZunError(value).code == name
+
+
+@pytest.mark.parametrize("pattern, message", [
+    ("%B %q", "unknown directive %q at byte 3"),
+    ("%Y-%-e", "unknown directive %-e at byte 3"),
+    ("%\x01", "unknown directive %\\x01 at byte 0"),  # a byte that is no printable ASCII
+    ("é %Y %", "the pattern ends with a lone '%' at byte 6"),  # bytes of UTF-8 counted
+    ("x" * 257, "pattern longer than 256 bytes"),
+])
+def test_a_bad_pattern_says_where(pattern: str, message: str) -> None:
+    # The words of zun_format_describe_pattern, as every host says them, in
+    # format and in parse alike.
     with pytest.raises(zun.ZunError) as caught:
-        D.format("%B %q")
-    assert str(caught.value) == "unknown directive in the pattern: pattern '%B %q' for 5-540-1-1"
+        D.format(pattern)
+    assert caught.value.message == message
+    assert str(caught.value).startswith(f"{message}: pattern {pattern[:64]!r}")
+    with pytest.raises(zun.ZunError) as parsed:
+        zun.Date.parse("5-540-1-1", pattern)
+    assert (parsed.value.code, parsed.value.message) == (caught.value.code, message)
 
 
 def test_format_spec() -> None:

@@ -18,9 +18,13 @@ TOOL_TESTS = os.path.join(PROJECT, "tools", "zun-convert", "tests")
 HEADER = b"input\tdate\tday_of_cycle\tjdn\tgregorian\tstatus\tmessage"
 
 
-def run(args: list[bytes], stdin: bytes = b"") -> tuple[int, list[bytes]]:
-    proc = subprocess.run([sys.executable.encode(), b"-m", b"zun", *args], input=stdin,
+def run_with_errors(args: list[bytes], stdin: bytes = b"") -> subprocess.CompletedProcess[bytes]:
+    return subprocess.run([sys.executable.encode(), b"-m", b"zun", *args], input=stdin,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+
+
+def run(args: list[bytes], stdin: bytes = b"") -> tuple[int, list[bytes]]:
+    proc = run_with_errors(args, stdin)
     assert proc.stderr == b""
     return proc.returncode, proc.stdout.split(b"\n")[:-1]
 
@@ -35,7 +39,7 @@ def test_arguments_not_utf8_go_on() -> None:
         HEADER,
         b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t",
         b"\\xff540-1-1\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)",
-        b"540-1-2\\xff\t5-540-1-2\t196495\t2451935\t2001-01-25\tERR_NONE\t",
+        b"540-1-2\\xff\t\t\t\t\tERR_TEXT_FORM\tnot a date text of the form [cycle-]year-month-day",
         b"-5-540-1-1\t\t\t\t\tERR_CE_RANGE\tno Gregorian date for this day",
         b"1-13-1\t\t\t\t\tERR_NO_MONTH_13\tno month 13 in a short year",
         b"4-1-1-1\t4-1-1-1\t1\t1638547\t-0226-02-01\tERR_NONE\t",
@@ -45,6 +49,42 @@ def test_arguments_not_utf8_go_on() -> None:
         b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t",
         b"3300-1689-13-29\t3300-1689-13-29\t616894\t2035538064\t+5568401-10-29\tERR_NONE\t",
     ])
+
+
+ROW_540_1_1 = b"\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t"
+
+
+def test_strict_lenient_and_by_a_pattern() -> None:
+    # Strict by default, as zun-convert reads; --lenient as the library reads.
+    form = b"\t\t\t\t\tERR_TEXT_FORM\tnot a date text of the form [cycle-]year-month-day"
+    assert run([b"540-1-1x", b"540-1-1"]) == (1, [HEADER, b"540-1-1x" + form,
+                                                 b"540-1-1" + ROW_540_1_1])
+    assert run([b"540-1-1x", b"--lenient", b"--", b"--lenient"]) == (1, [
+        HEADER, b"540-1-1x" + ROW_540_1_1,
+        b"--lenient\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)"])
+    # By a pattern, from arguments or lines; a refusal says where the text parts from it.
+    by_pattern = [HEADER, b"1 Astarte 540" + ROW_540_1_1,
+                  b"1 Astarte 540x\t\t\t\t\tERR_TEXT_MISMATCH\t"
+                  b"the text goes on at byte 13, past the end of the pattern"]
+    assert run([b"--pattern", b"%-d %B %Y", b"1 Astarte 540", b"1 Astarte 540x"]) == (1, by_pattern)
+    assert run([b"--pattern=%-d %B %Y"], b"1 Astarte 540\r\n1 Astarte 540x\n") == (1, by_pattern)
+
+
+@pytest.mark.parametrize("args, message", [
+    ([b"--pattern", b"%Y-%H"], b'invalid pattern "%Y-%H": unknown directive %H at byte 3'),
+    ([b"--pattern=%Y", b"540"], b'invalid pattern "%Y": the pattern names no whole date: '
+                                 b"it needs %Y with a month and a day, %Y with %j, %J, %Q or %i"),
+    ([b"--pattern=%J", b"--pattern"], b"--pattern needs a PATTERN"),
+    ([b"--pattern", b"--", b"540-1-1"], b"--pattern needs a PATTERN"),
+    ([b"--lenient", b"--pattern=%J", b"2451934"],
+     b"--lenient reads date texts; a text read by --pattern matches the pattern whole"),
+    # Shown as zun-convert shows a bad pattern: 64 bytes at most, escaped.
+    ([b"--pattern=%J\xff\t" + b"x" * 70], b'invalid pattern "%J\\xff\\t' + b"x" * 60 + b'": not UTF-8'),
+])
+def test_wrong_options(args: list[bytes], message: bytes) -> None:
+    proc = run_with_errors(args, b"540-1-1\n")
+    assert (proc.returncode, proc.stdout) == (2, b"")
+    assert proc.stderr == b"python3 -m zun: " + message + b"\n"
 
 
 def test_standard_input_as_zun_convert_reads_it() -> None:
@@ -109,7 +149,7 @@ def test_a_text_too_long() -> None:
 
 def test_help_and_version() -> None:
     status, lines = run([b"--help"])
-    assert status == 0 and lines[0].startswith(b"python3 -m zun TEXT...")
+    assert status == 0 and lines[0].startswith(b"python3 -m zun [--lenient | --pattern PATTERN] ")
     status, lines = run([b"--version"])
     assert status == 0 and lines[0].startswith(b"python3 -m zun (zun) ")
     # After "--" they are texts like any other.

@@ -25,9 +25,11 @@ between two dates:
 
 A date the calendar refuses, or a bad pattern, raises ``ZunError`` (a
 ValueError) with the status name in ``.code`` and its number in ``.status``. ``from_jdn_array``,
-``to_jdn_array`` and ``add_months_array`` convert numpy arrays in one call,
-with a status for each entry instead of an exception. The engine is the
-library's own, compiled into the module ``zun._zun``.
+``to_jdn_array``, ``add_months_array`` and ``from_datetime64_array`` convert numpy
+arrays in one call, with a status for each entry instead of an exception;
+``zun.pandas`` makes dates a pandas column type and ``zun.dask`` converts such
+columns on a Dask cluster. The engine is the library's own, compiled into the
+module ``zun._zun``.
 """
 
 from __future__ import annotations
@@ -54,22 +56,27 @@ class ZunError(ValueError):
     """A date or a text that the calendar refuses, or a pattern that formats none.
 
     ``code`` is the status name (``"ERR_DAY_RANGE"``), ``status`` its number
-    (4), ``detail`` what was refused.
+    (4), ``detail`` what was refused, ``message`` why: the status's own words,
+    or those given (where a text read by a pattern parts from it, what is
+    wrong with a pattern).
     """
 
     code: str
     status: int
     detail: str
+    message: str
 
-    def __init__(self, status: int, detail: str = "") -> None:
-        name, message = _STATUS.get(status, ("ERR_UNKNOWN", f"unknown status {status}"))
+    def __init__(self, status: int, detail: str = "", message: str | None = None) -> None:
+        name, known = _STATUS.get(status, ("ERR_UNKNOWN", f"unknown status {status}"))
+        message = known if message is None else message
         super().__init__(f"{message}: {detail}" if detail else message)
         self.code = name
         self.status = status
         self.detail = detail
+        self.message = message
 
     def __reduce__(self) -> tuple[Any, ...]:
-        return (type(self), (self.status, self.detail))
+        return (type(self), (self.status, self.detail, self.message))
 
 
 _zun._set_error_class(ZunError)
@@ -207,6 +214,63 @@ def add_months_array(
     return jdn, status
 
 
+# The datetime64 units as _datetime64_into takes them: the calendar's years
+# and months, weeks and days; the parts of a day by their ticks a day (0 where
+# a day holds more ticks than 64 bits do).
+_DATETIME64_UNITS = {"Y": 0, "M": 1, "W": 2, "D": 3}
+_PART_OF_DAY = 4
+_TICKS_PER_DAY = {"h": 24, "m": 24 * 60, "s": 86400, "ms": 86400 * 10**3, "us": 86400 * 10**6,
+                  "ns": 86400 * 10**9, "ps": 86400 * 10**12, "fs": 0, "as": 0}
+
+
+def _datetime64_jdns(
+    np: Any, values: Any, threads: SupportsIndex | None
+) -> tuple[numpy.typing.NDArray[numpy.int32], numpy.typing.NDArray[numpy.int32]]:
+    """The JDNs and statuses of a 1-D datetime64 array, as _datetime64_into
+    gives them: 0, or ERR_CE_RANGE for NaT and a day before 1 March -4800,
+    ERR_CYCLE_RANGE for one after the last day of cycle 3300."""
+    array = np.asarray(values)
+    if array.ndim != 1:
+        raise ValueError(f"values must be a 1-D array, not {array.ndim}-D")
+    if array.dtype.kind != "M":
+        raise TypeError(f"values must be a datetime64 array, not {array.dtype}")
+    unit, count = np.datetime_data(array.dtype)
+    if unit not in _DATETIME64_UNITS and unit not in _TICKS_PER_DAY:
+        raise ValueError(f"a datetime64 array without a unit ({array.dtype}) names no days")
+    if count != 1:  # datetime64[2h] in hours
+        array = array.astype(f"datetime64[{unit}]")
+    ticks = np.ascontiguousarray(array).view(np.int64)
+    jdn: numpy.typing.NDArray[numpy.int32] = np.empty(len(ticks), np.int32)
+    status: numpy.typing.NDArray[numpy.int32] = np.empty(len(ticks), np.int32)
+    _zun._datetime64_into(ticks, _DATETIME64_UNITS.get(unit, _PART_OF_DAY),
+                          _TICKS_PER_DAY.get(unit, 1), jdn, status, _threads(threads))
+    return jdn, status
+
+
+def from_datetime64_array(
+    values: numpy.typing.ArrayLike, *, threads: SupportsIndex | None = None
+) -> numpy.typing.NDArray[numpy.void]:
+    """The dates of the days of a 1-D numpy datetime64 array of any unit, as a
+    structured array like ``from_jdn_array``'s.
+
+    A value finer than a day gives the day it falls in (``1969-12-31T23:59``
+    is 31 December 1969), ``datetime64[M]`` and ``[Y]`` the first day of
+    their month and year, a multiple unit (``datetime64[2h]``) is read in its
+    base unit. The status of a row is ``ERR_NONE`` (0), ``ERR_CE_RANGE`` for
+    NaT and for a day before 1 March -4800 (where the Gregorian days of the
+    library begin) or ``ERR_CYCLE_RANGE`` after the last day of cycle 3300,
+    with zeros. Needs numpy; ``threads`` as for ``from_jdn_array``.
+    """
+    np = _numpy("from_datetime64_array")
+    jdn, status = _datetime64_jdns(np, values, threads)
+    rows = from_jdn_array(jdn, threads=threads)
+    failed = status != 0
+    if failed.any():
+        rows[failed] = 0
+        rows["status"][failed] = status[failed]
+    return rows
+
+
 # The status codes (zun.ERR_DAY_RANGE, ...) are attributes too.
-__all__ = ["Date", "ZunError", "add_months_array", "from_jdn_array", "is_long_year",
-           "months_between", "to_jdn_array", "years_between", "__version__"]
+__all__ = ["Date", "ZunError", "add_months_array", "from_datetime64_array", "from_jdn_array",
+           "is_long_year", "months_between", "to_jdn_array", "years_between", "__version__"]

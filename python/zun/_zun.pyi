@@ -16,11 +16,16 @@ ERR_DAY_OF_CYCLE_RANGE: int
 ERR_EMPTY_TEXT: int
 ERR_SEPARATOR_COUNT: int
 ERR_CE_RANGE: int
-# The failures of the formatter (zun_format.h), listed and as constants as the codes are.
+# The failures of the formatter and of the pattern reader (zun_format.h), listed and as
+# constants as the codes are.
 _FORMAT_ERRORS: tuple[tuple[int, str, str], ...]
 ERR_PATTERN_DIRECTIVE: int
 ERR_PATTERN_LONE_PERCENT: int
 ERR_PATTERN_LENGTH: int
+ERR_TEXT_FORM: int
+ERR_TEXT_MISMATCH: int
+ERR_PATTERN_INCOMPLETE: int
+ERR_FIELD_CONFLICT: int
 # zun-convert's rule of input lines (zun_lines.h), for python3 -m zun.
 _LINE_MAX_BYTES: int
 _LINE_QUOTED_BYTES: int
@@ -52,9 +57,16 @@ class Date:
     @classmethod
     def from_jdn(cls, jdn: SupportsIndex, /) -> Date: ...
     @classmethod
-    def parse(cls, text: str | bytes | bytearray | memoryview, /) -> Date: ...
+    def parse(
+        cls,
+        text: str | bytes | bytearray | memoryview,
+        /,
+        pattern: str | None = None,
+        *,
+        strict: bool = True,
+    ) -> Date: ...
     @classmethod
-    def from_date(cls, date: datetime.date, /) -> Date: ...
+    def from_date(cls, date: datetime.date | datetime.datetime, /) -> Date: ...
     @classmethod
     def today(cls) -> Date: ...
     def to_date(self) -> datetime.date: ...
@@ -113,4 +125,23 @@ def _to_jdn_into(
 def _add_months_into(
     jdns: Any, counts: Any, jdn: Any, status: Any, clamp: bool, threads: int, /
 ) -> None: ...
+def _move_into(
+    jdns: Any, counts: Any, unit: int, clamp: bool, jdn: Any, status: Any, threads: int, /
+) -> int: ...
+def _jdns_into(values: Any, missing: Any, jdn: Any, mask: Any, threads: int, /) -> int: ...
+def _fields_into(jdns: Any, field: int, out: Any, threads: int, /) -> None: ...
+def _between_into(start: Any, end: Any, years: bool, out: Any, threads: int, /) -> None: ...
+def _datetime64_into(
+    values: Any, unit: int, ticks_per_day: int, jdn: Any, status: Any, threads: int, /
+) -> int: ...
+def _to_datetime64_into(jdns: Any, mask: Any, ticks_per_day: int, out: Any, threads: int, /) -> int: ...
+def _objects_into(
+    values: Any, missing: tuple[object, ...], strict: bool, jdn: Any, mask: Any, threads: int, /
+) -> tuple[int, int]: ...
+def _texts_into(
+    jdns: Any, mask: Any, pattern: str | None, out: Any, missing: object, threads: int, /
+) -> int: ...
+def _dates_into(jdns: Any, mask: Any, out: Any, missing: object, /) -> None: ...
+# The fields of _fields_into, by their codes.
+_FIELDS: tuple[str, ...]
 def _set_error_class(cls: type[ValueError], /) -> None: ...
