@@ -11,12 +11,14 @@ import { ZunError } from './errors.js';
  * 5) or "-5-540-1-1" (a negative cycle). The text goes to the engine as UTF-8.
  */
 export function parse(value) {
-  checkText(value, 'the date text');
-  if (value.length > MAX_TEXT_LENGTH) {
+  // A text that is no string, or too long, is refused here, a NUL first
+  // (checkText); putText refuses a NUL in any other.
+  if (typeof value !== 'string' || value.length > MAX_TEXT_LENGTH) {
+    checkText(value, 'the date text');
     throw new RangeError(`zun: the date text must have at most ${MAX_TEXT_LENGTH} characters, ` +
       `got ${value.length}: ${quoteText(value)}`);
   }
-  putText(value);
+  putText(value, 'the date text');
   wasm.zdate_str_to_zdate(TEXT, RECORD);
   check();
   return readDate();

@@ -1,11 +1,14 @@
 // A date written by a pattern: zun_format of zun_format.h, compiled into the
 // module as zun_wasm_format (js/wasm/format_export.c).
 import { checkText } from './arguments.js';
-import { formatted, FORMATTED, putDate, putText, RECORD, TEXT, wasm } from './engine.js';
+import { encodeText, FORMATTED, PATTERN, patternText, putDate, readFormatted, RECORD, wasm } from './engine.js';
 import { formatErrors, ZunError } from './errors.js';
 import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
 
-const decoder = new TextDecoder();
+// The pattern whose UTF-8 is at PATTERN: a call with the same string again
+// (a program formats many dates with one pattern) neither checks nor copies
+// it. Only a pattern that passed the checks is kept; no other call writes there.
+let lastPattern = null;
 
 /**
  * The date written by a pattern, with the directives of every zun host
@@ -15,11 +18,14 @@ const decoder = new TextDecoder();
  */
 export function format(date, pattern) {
   putDate(date);
-  checkText(pattern, 'the pattern');
-  // More UTF-16 units than the longest pattern has bytes: more bytes too.
-  if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
-  putText(pattern);
-  const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, TEXT, RECORD);
+  if (pattern !== lastPattern) {
+    checkText(pattern, 'the pattern');
+    // More UTF-16 units than the longest pattern has bytes: more bytes too.
+    if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
+    encodeText(pattern, patternText);
+    lastPattern = pattern;
+  }
+  const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, PATTERN, RECORD);
   if (length < 0) throw new ZunError(-length);
-  return decoder.decode(formatted.subarray(0, length));
+  return readFormatted(length);
 }

@@ -40,14 +40,15 @@ export function fromGregorian(date) {
  * same days as fromGregorian. A text in another form is a RangeError.
  */
 export function parseGregorian(value) {
-  checkText(value, 'the Gregorian date text');
   // A longer text is refused before it reaches the memory: only a date with
-  // thousands of zeros before its year is so long.
-  if (value.length <= MAX_TEXT_LENGTH) {
-    putText(value);
+  // thousands of zeros before its year is so long. putText refuses a NUL.
+  if (typeof value === 'string' && value.length <= MAX_TEXT_LENGTH) {
+    putText(value, 'the Gregorian date text');
     if (wasm.zun_wasm_read_iso_date(TEXT, CE_YEAR, CE_MONTH, CE_DAY) === 1) {
       return dayOf(wasm.zun_wasm_gregorian_to_jdn(heap[CE_YEAR >> 2], heap[CE_MONTH >> 2], heap[CE_DAY >> 2]));
     }
+  } else {
+    checkText(value, 'the Gregorian date text');
   }
   throw new RangeError(`zun: ${quoteText(value)} is not a Gregorian date written year-month-day`);
 }
