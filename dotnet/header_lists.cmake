@@ -2,8 +2,9 @@
 # that nothing of them is typed twice: the numeric macros of zun.h and
 # zun_format.h (the version, the bounds, the formatter's limits), the status
 # list of zun.h and the formatter's failures of zun_format.h (value, name,
-# message), and the record's size and offsets that zun.h checks at compile
-# time. Run by the CMake build and by Zun.csproj:
+# message; each code also a constant of its name), and the record's size and
+# offsets that zun.h checks at compile time. Run by the CMake build and by
+# Zun.csproj:
 #   cmake -DZUN_H=include/zun.h -DZUN_FORMAT_H=include/zun_format.h -DOUT=HeaderLists.g.cs -P header_lists.cmake
 # An entry of a list that does not read as X(value, NAME, "message") fails,
 # rather than being left out.
@@ -54,6 +55,7 @@ function(list_entries text list out_var)
   list(POP_FRONT lines)  # the empty text before the first line feed
   list(POP_FRONT lines)  # the #define
   set(entries "")
+  set(codes "")
   foreach(line ${lines})
     string(STRIP "${line}" line)
     string(REGEX REPLACE " *\\\\$" "" line "${line}")
@@ -64,11 +66,13 @@ function(list_entries text list out_var)
     set(name ${CMAKE_MATCH_2})
     string(REPLACE "<semicolon>" ";" message "${CMAKE_MATCH_3}")
     string(APPEND entries "            new HeaderStatus(${value}, \"${name}\", ${message}),\n")
+    string(APPEND codes "        internal const int ${name} = ${value};\n")
   endforeach()
   if(entries STREQUAL "")
     message(FATAL_ERROR "${list} holds no entry")
   endif()
   set(${out_var} "${entries}" PARENT_SCOPE)
+  set(${out_var}_codes "${codes}" PARENT_SCOPE)
 endfunction()
 list_entries("${zun_h}" ZUN_STATUS_LIST status_entries)
 list_entries("${zun_format_h}" ZUN_FORMAT_ERROR_LIST format_entries)
@@ -102,6 +106,8 @@ namespace Zun
     internal static class Header
     {
 ${constants}
+        // Each status code of both lists by its name.
+${status_entries_codes}${format_entries_codes}
         /// <summary>ZUN_STATUS_LIST of zun.h, in its order.</summary>
         internal static readonly HeaderStatus[] Statuses =
         {

@@ -1,5 +1,5 @@
 // Reads zun date texts and prints each one's JDN, its day in DateTime, the date
-// as people read it, and the date a month later.
+// as people read it, and the date a month later; then reads a date by a pattern.
 using System;
 using System.Globalization;
 using Zun;
@@ -24,5 +24,7 @@ static class Example
                 Console.WriteLine($"{text} refused, {e.Code}: {e.Message}");
             }
         }
+        // A date as people write it, read by the pattern that writes it.
+        Console.WriteLine($"17 Maat 540 is {ZunDate.ParseExact("17 Maat 540", "%-d %B %Y")}");
     }
 }

@@ -62,5 +62,20 @@ namespace Zun
         /// </summary>
         [DllImport("zun", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         public static extern int zdate_format([Out] byte[] text, int size, byte[] pattern, ref ZdateRecord rec);
+
+        /// <summary>
+        /// Reads text by a pattern (the formatter's inverse) into rec: 1 with the date
+        /// (Valid 1, DayOfCycle and Jdn filled), or 0 with rec.Error the status.
+        /// </summary>
+        [DllImport("zun", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        public static extern int zdate_parse(byte[] text, byte[] pattern, ref ZdateRecord rec);
+
+        /// <summary>
+        /// Writes why zdate_parse refuses text by pattern into message (at most size - 1
+        /// bytes and a 0; 160 bytes always suffice); returns the length of the whole
+        /// message, 0 when the text reads as a date.
+        /// </summary>
+        [DllImport("zun", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        public static extern int zdate_parse_message([Out] byte[] message, int size, byte[] text, byte[] pattern);
     }
 }

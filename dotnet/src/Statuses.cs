@@ -71,6 +71,12 @@ namespace Zun
             string message = Find(status, out entry)
                 ? entry.Message
                 : string.Format(CultureInfo.InvariantCulture, "unknown status {0}", status);
+            return Join(message, detail);
+        }
+
+        /// <summary>"message: detail", or the message alone for no detail.</summary>
+        internal static string Join(string message, string detail)
+        {
             return string.IsNullOrEmpty(detail) ? message : message + ": " + detail;
         }
     }

@@ -4,7 +4,8 @@ using System.Globalization;
 namespace Zun
 {
     // DateTime's dates, which are proleptic Gregorian dates of the years 1 to
-    // 9999: from one by its day count, to one by the library's Gregorian date.
+    // 9999: from one by its day count (and from a DateTimeOffset's, at its
+    // offset), to one by the library's Gregorian date.
     public partial struct ZunDate
     {
         // The JDN of 1 January of year 1, DateTime's first day (its day count 0).
@@ -16,6 +17,16 @@ namespace Zun
             // [0, 3652058]: the days of DateTime's years 1 to 9999.
             int days = (int)(value.Ticks / TimeSpan.TicksPerDay);
             return FromJdn(JdnOfDateTimeDayZero + days);
+        }
+
+        /// <summary>
+        /// The date that value writes at its own offset, as an ISO date-time does:
+        /// 2026-12-25T23:30:00-05:00 is of 25 December 2026, whatever the computer's
+        /// time zone (its UtcDateTime's day is the 26th).
+        /// </summary>
+        public static ZunDate FromDateTimeOffset(DateTimeOffset value)
+        {
+            return FromDateTime(value.DateTime);
         }
 
         /// <summary>The proleptic Gregorian date of this day, at midnight (Kind Unspecified).</summary>
@@ -35,7 +46,10 @@ namespace Zun
             return new DateTime(year, month, day);
         }
 
-        /// <summary>Today's date, of the computer's time zone.</summary>
+        /// <summary>
+        /// Today's date in the computer's time zone, the day of DateTime.Today;
+        /// <c>FromDateTime(DateTime.UtcNow)</c> is today's date in UTC.
+        /// </summary>
         public static ZunDate Today
         {
             get { return FromDateTime(DateTime.Today); }

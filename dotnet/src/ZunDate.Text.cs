@@ -2,8 +2,8 @@ using System;
 
 namespace Zun
 {
-    // Date texts: reading one as the library does, and writing a date by a
-    // pattern through the library's one formatter (zdate_format).
+    // Writing a date: its date text, and the date by a pattern through the
+    // library's one formatter (zdate_format). ZunDate.Reading.cs reads them back.
     public partial struct ZunDate
     {
         // The date text "cycle-year-month-day" that the library reads back.
@@ -14,47 +14,6 @@ namespace Zun
         // Room for the texts of most patterns; a longer one is written again
         // into a buffer of its length.
         private const int FirstBufferSize = 64;
-
-        /// <summary>
-        /// Reads a date text as the library does: "5-540-1-1", "540-1-1" in cycle 5,
-        /// "-5-540-1-1" in cycle -5. The cycle must lie within -3300 to 3300.
-        /// </summary>
-        /// <exception cref="ArgumentNullException">text is null.</exception>
-        /// <exception cref="ZunException">The text names no date (the status says why).</exception>
-        /// <exception cref="FormatException">The text holds a NUL character.</exception>
-        public static ZunDate Parse(string text)
-        {
-            if (text == null) throw new ArgumentNullException("text");
-            ZunDate date;
-            int status = Read(Utf8Text.TerminatedOrThrow(text, "a date text"), out date);
-            if (status != 0) throw new ZunException(status, "date text " + Utf8Text.Shown(text));
-            return date;
-        }
-
-        /// <summary>Reads a date text as <see cref="Parse"/> does; false where Parse throws.</summary>
-        public static bool TryParse(string text, out ZunDate date)
-        {
-            byte[] bytes = text == null ? null : Utf8Text.Terminated(text);
-            if (bytes == null)
-            {
-                date = default(ZunDate);
-                return false;
-            }
-            return Read(bytes, out date) == 0;
-        }
-
-        /// <summary>The status of reading text (UTF-8 and a 0 byte) and converting its date, 0 with the date.</summary>
-        private static int Read(byte[] text, out ZunDate date)
-        {
-            ZdateRecord rec = new ZdateRecord();
-            date = default(ZunDate);
-            if (Native.zdate_str_to_zdate(text, ref rec) != 1) return rec.Error;
-            // A text may name a cycle that does not convert; a ZunDate always does.
-            Native.zdate_to_jdn(ref rec);
-            if (rec.Valid != 1) return rec.Error;
-            date = new ZunDate(ref rec);
-            return 0;
-        }
 
         /// <summary>The date text "cycle-year-month-day" ("5-540-1-1"), which <see cref="Parse"/> reads back.</summary>
         public override string ToString()
@@ -100,9 +59,24 @@ namespace Zun
             }
             if (length < 0)
             {
-                throw new ZunException(-length, "pattern " + Utf8Text.Shown(shownPattern ?? "") + " for " + this);
+                // A bad pattern is said where it goes wrong, as every host says it.
+                int status = -length;
+                bool badPattern = status == Header.ERR_PATTERN_DIRECTIVE || status == Header.ERR_PATTERN_LONE_PERCENT
+                    || status == Header.ERR_PATTERN_LENGTH;
+                string said = badPattern ? PatternFault(pattern) : null;
+                throw new ZunException(status, said, "pattern " + Utf8Text.Shown(shownPattern ?? "") + " for " + this);
             }
             return Utf8Text.Decode(text, length);
+        }
+
+        /// <summary>
+        /// What is wrong with a bad pattern ("unknown directive %H at byte 9"): the
+        /// pattern reader judges a pattern as the formatter does, before any text,
+        /// and says so in the words of every host.
+        /// </summary>
+        private static string PatternFault(byte[] pattern)
+        {
+            return ParseMessage(EmptyText, pattern);
         }
 
         /// <summary>A number that a pattern of one directive writes in ASCII digits.</summary>

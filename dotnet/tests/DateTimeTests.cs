@@ -58,6 +58,19 @@ namespace Zun.Tests
             expect.Equal(ZunDate.Parse("5-540-1-1"), ZunDate.FromDateTime(evening), "FromDateTime at 23:59:59 UTC");
             expect.Equal(new DateTime(2001, 1, 24), ZunDate.Parse("5-540-1-1").ToDateTime(), "ToDateTime of 5-540-1-1");
             expect.Equal(DateTimeKind.Unspecified, min.ToDateTime().Kind, "ToDateTime's Kind");
+            // A DateTimeOffset's date is the day it writes at its own offset, which
+            // may be another than its UTC day.
+            foreach (var moment in new[]
+            {
+                new DateTimeOffset(2026, 12, 25, 23, 30, 0, TimeSpan.FromHours(-5)),
+                new DateTimeOffset(2001, 1, 24, 0, 30, 0, TimeSpan.FromHours(14)),
+                new DateTimeOffset(2001, 1, 24, 23, 59, 59, TimeSpan.Zero),
+            })
+            {
+                string written = moment.ToString("yyyy-MM-dd", CultureInfo.InvariantCulture);
+                expect.Equal(written, ZunDate.FromDateTimeOffset(moment).ToString("%i"),
+                    "FromDateTimeOffset(" + moment.ToString("o", CultureInfo.InvariantCulture) + ")");
+            }
             // Today, read between two of DateTime's todays (a midnight may pass).
             DateTime before = DateTime.Today;
             ZunDate today = ZunDate.Today;

@@ -99,22 +99,29 @@ namespace Zun.Tests
                 Native.zdate_str_to_zdate(Encoding.UTF8.GetBytes(text + "\0"), ref rec);
                 expect.Equal(row["status"], Statuses.Name(rec.Error), at + " zdate_str_to_zdate status");
                 if (row.Has("cycle")) expect.Equal(Fields(row, ""), Fields(rec.Cycle, rec.Year, rec.Month, rec.Day), at + " fields read");
-                // The package: a date of the cycles, or the status; a text of a
-                // cycle beyond them names no ZunDate.
-                string status = row["status"];
-                if (status == "ERR_NONE" && Math.Abs((long)row.Int("cycle")) > Header.ZUN_MAX_CYCLE) status = "ERR_CYCLE_RANGE";
-                ZunDate date;
-                bool read = ZunDate.TryParse(text, out date);
-                expect.Equal(status == "ERR_NONE", read, at + " TryParse");
-                if (status == "ERR_NONE")
+                // The package, strictly (Parse, the strict column) and as the
+                // library reads (ParseLenient, the status column): a date of the
+                // cycles, or the status; a text of a cycle beyond them names no ZunDate.
+                bool beyond = row.Has("cycle") && Math.Abs((long)row.Int("cycle")) > Header.ZUN_MAX_CYCLE;
+                foreach (bool strict in new[] { true, false })
                 {
-                    expect.Equal(Fields(row, ""), Fields(ZunDate.Parse(text)), at + " Parse");
-                    expect.Equal(Fields(row, ""), Fields(date), at + " TryParse's date");
-                }
-                else
-                {
-                    expect.Refused<ZunException>(status, () => ZunDate.Parse(text), at + " Parse");
-                    expect.Equal(default(ZunDate), date, at + " TryParse's date when false");
+                    string status = row[strict ? "strict" : "status"];
+                    if (status == "ERR_NONE" && beyond) status = "ERR_CYCLE_RANGE";
+                    string how = strict ? " Parse" : " ParseLenient";
+                    Func<ZunDate> parse = strict ? (Func<ZunDate>)(() => ZunDate.Parse(text)) : () => ZunDate.ParseLenient(text);
+                    ZunDate date;
+                    bool read = strict ? ZunDate.TryParse(text, out date) : ZunDate.TryParseLenient(text, out date);
+                    expect.Equal(status == "ERR_NONE", read, at + " Try" + how.Trim());
+                    if (status == "ERR_NONE")
+                    {
+                        expect.Equal(Fields(row, ""), Fields(parse()), at + how);
+                        expect.Equal(Fields(row, ""), Fields(date), at + how + ": Try's date");
+                    }
+                    else
+                    {
+                        expect.Refused<ZunException>(status, () => parse(), at + how);
+                        expect.Equal(default(ZunDate), date, at + how + ": Try's date when false");
+                    }
                 }
             }
         }

@@ -17,11 +17,12 @@ namespace Zun.Tests
             internal bool IsText;
             internal Action Call;
             internal string What;
+            internal string Said; // the library's words in place of the code's message, or null
         }
 
-        private static Case Text(string code, Action call, string what)
+        private static Case Text(string code, Action call, string what, string said = null)
         {
-            return new Case { Code = code, IsText = true, Call = call, What = what };
+            return new Case { Code = code, IsText = true, Call = call, What = what, Said = said };
         }
 
         private static Case Value(string code, Action call, string what)
@@ -49,10 +50,21 @@ namespace Zun.Tests
             Text("ERR_EMPTY_TEXT", () => ZunDate.Parse(""), "Parse(\"\")"),
             Text("ERR_SEPARATOR_COUNT", () => ZunDate.Parse("5-540"), "Parse(\"5-540\")"),
             Text("ERR_CE_RANGE", () => new ZunDate(1, 495, 1, 17).ToString("%i"), "%i of JDN -32045"),
-            Text("ERR_PATTERN_DIRECTIVE", () => Day.ToString("%Y %q"), "ToString(\"%Y %q\")"),
-            Text("ERR_PATTERN_LONE_PERCENT", () => Day.ToString("%Y %"), "ToString(\"%Y %\")"),
+            // A bad pattern is said where it goes wrong, in writing and in reading.
+            Text("ERR_PATTERN_DIRECTIVE", () => Day.ToString("%Y %q"), "ToString(\"%Y %q\")", "unknown directive %q at byte 3"),
+            Text("ERR_PATTERN_DIRECTIVE", () => ZunDate.ParseExact("540 1", "%Y %q"), "ParseExact(\"540 1\", \"%Y %q\")",
+                "unknown directive %q at byte 3"),
+            Text("ERR_PATTERN_LONE_PERCENT", () => Day.ToString("%Y %"), "ToString(\"%Y %\")", "the pattern ends with a lone '%' at byte 3"),
             // 129 characters of two bytes each: the bound counts the bytes of UTF-8.
-            Text("ERR_PATTERN_LENGTH", () => Day.ToString(new string('\u00e9', 129)), "ToString(129 x U+00E9)"),
+            Text("ERR_PATTERN_LENGTH", () => Day.ToString(new string('\u00e9', 129)), "ToString(129 x U+00E9)",
+                "pattern longer than 256 bytes"),
+            Text("ERR_TEXT_FORM", () => ZunDate.Parse("565-12-1x7"), "Parse(\"565-12-1x7\")"),
+            Text("ERR_TEXT_MISMATCH", () => ZunDate.ParseExact("540-1-1", "%Y-%m-%d"), "ParseExact(\"540-1-1\", \"%Y-%m-%d\")",
+                "the text does not match %m at byte 4"),
+            Text("ERR_PATTERN_INCOMPLETE", () => ZunDate.ParseExact("540-1", "%Y-%-m"), "ParseExact(\"540-1\", \"%Y-%-m\")",
+                "the pattern names no whole date: it needs %Y with a month and a day, %Y with %j, %J, %Q or %i"),
+            Text("ERR_FIELD_CONFLICT", () => ZunDate.ParseExact("Thu 540-1-1", "%a %Y-%-m-%-d"), "ParseExact(\"Thu 540-1-1\", \"%a %Y-%-m-%-d\")",
+                "%a at byte 0 of the pattern disagrees with the other fields"),
         };
 
         private static string HeaderMessage(string code)
@@ -76,8 +88,9 @@ namespace Zun.Tests
                     expect.Refused<ZunRangeException>(c.Code, c.Call, c.What);
                     e = expect.Throws<ZunRangeException>(c.Call, c.What);
                 }
-                if (e != null) expect.True(e.Message.StartsWith(HeaderMessage(c.Code) + ": ", StringComparison.Ordinal),
-                    c.What + ": the message begins with the header's: " + e.Message);
+                string begins = c.Said ?? HeaderMessage(c.Code);
+                if (e != null) expect.True(e.Message.StartsWith(begins + ": ", StringComparison.Ordinal),
+                    c.What + ": the message begins with \"" + begins + ": \": " + e.Message);
             }
             var raised = new HashSet<string>(RaisedBy.Select(c => c.Code));
             var named = new HashSet<string>(Header.Statuses.Concat(Header.FormatErrors).Select(s => s.Name));
@@ -94,6 +107,7 @@ namespace Zun.Tests
                 "0 ERR_NONE", "1 ERR_YEAR_RANGE", "2 ERR_MONTH_RANGE", "3 ERR_NO_MONTH_13", "4 ERR_DAY_RANGE",
                 "6 ERR_CYCLE_RANGE", "8 ERR_DAY_OF_CYCLE_RANGE", "9 ERR_EMPTY_TEXT", "10 ERR_SEPARATOR_COUNT",
                 "12 ERR_CE_RANGE", "101 ERR_PATTERN_DIRECTIVE", "102 ERR_PATTERN_LONE_PERCENT", "103 ERR_PATTERN_LENGTH",
+                "104 ERR_TEXT_FORM", "105 ERR_TEXT_MISMATCH", "106 ERR_PATTERN_INCOMPLETE", "107 ERR_FIELD_CONFLICT",
             };
             expect.Equal(string.Join(", ", stated),
                 string.Join(", ", Header.Statuses.Concat(Header.FormatErrors).Select(s => s.Value + " " + s.Name)),
@@ -122,6 +136,16 @@ namespace Zun.Tests
             // The library reads up to a 0 byte: "540-1-1\0x" is refused, not read as 540-1-1.
             expect.Throws<FormatException>(() => ZunDate.Parse("540-1-1\0x"), "Parse with a NUL");
             expect.True(!ZunDate.TryParse("540-1-1\0x", out date), "TryParse with a NUL");
+            expect.Throws<ArgumentNullException>(() => ZunDate.ParseLenient(null), "ParseLenient(null)");
+            expect.True(!ZunDate.TryParseLenient("540-1-1\0x", out date), "TryParseLenient with a NUL");
+            expect.Throws<ArgumentNullException>(() => ZunDate.ParseExact(null, "%Y"), "ParseExact(null, pattern)");
+            expect.Throws<ArgumentNullException>(() => ZunDate.ParseExact("540", null), "ParseExact(text, null)");
+            expect.True(!ZunDate.TryParseExact(null, "%J", out date) && !ZunDate.TryParseExact("2451934", null, out date),
+                "TryParseExact with a null");
+            // "%J\0x" would read as %J up to its 0 byte.
+            expect.Throws<FormatException>(() => ZunDate.ParseExact("2451934", "%J\0x"), "ParseExact with a NUL in the pattern");
+            expect.Throws<FormatException>(() => ZunDate.ParseExact("2451934\0x", "%J"), "ParseExact with a NUL in the text");
+            expect.True(!ZunDate.TryParseExact("2451934", "%J\0x", out date), "TryParseExact with a NUL");
             expect.Throws<ArgumentNullException>(() => Day.ToString(null), "ToString(null)");
             expect.Throws<FormatException>(() => Day.ToString("%Y\0%q"), "ToString with a NUL");
         }

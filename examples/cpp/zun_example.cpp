@@ -1,13 +1,24 @@
-// Reads a zun date text and prints its JDN, its Gregorian date, the date as
-// people read it, and the date a month later.
+// Reads a zun date text, or a text by a pattern, and prints its JDN, its
+// Gregorian date, the date as people read it, and the date a month later.
 #include <iostream>
 #include <zun.hpp>
 
 int main(int argc, char **argv) {
-    const zun::result<zun::date> date = zun::parse(argc > 1 ? argv[1] : "5-540-1-1");
+    // A date text, or a date as people write it and the pattern that reads it,
+    // the inverse of format: zun_cpp_example "17 Maat 540" "%-d %B %Y".
+    const char *text = argc > 1 ? argv[1] : "5-540-1-1";
+    const char *pattern = argc > 2 ? argv[2] : nullptr;
+    if (pattern != nullptr && !zun::describe_pattern(pattern).empty()) {
+        std::cerr << "zun: " << zun::describe_pattern(pattern) << '\n';  // before any text is read
+        return 2;
+    }
+    const zun::result<zun::date> date = pattern ? zun::parse(text, pattern) : zun::parse(text);
     const zun::result<std::chrono::year_month_day> ce = date.and_then(zun::to_year_month_day);
     if (!ce) {
-        std::cerr << "zun: " << ce.error().message() << '\n';
+        // parse_message says where the text and the pattern part.
+        std::cerr << "zun: "
+                  << (pattern && !date ? zun::parse_message(text, pattern) : ce.error().message())
+                  << '\n';
         return 1;
     }
     std::cout << *date << " is JDN " << zun::to_jdn(*date).value() << ", Gregorian "

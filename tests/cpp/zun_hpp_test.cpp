@@ -171,7 +171,11 @@ TEST(ZunHppErrors, CodesAndMessages) {
                           {zun::errc::ce_range, 12},
                           {zun::errc::pattern_directive, 101},
                           {zun::errc::pattern_lone_percent, 102},
-                          {zun::errc::pattern_length, 103}};
+                          {zun::errc::pattern_length, 103},
+                          {zun::errc::text_form, 104},
+                          {zun::errc::text_mismatch, 105},
+                          {zun::errc::pattern_incomplete, 106},
+                          {zun::errc::field_conflict, 107}};
     std::set<std::string> messages;
     for (const Code &c : codes) {
         const std::error_code ec = c.code;
@@ -189,7 +193,7 @@ TEST(ZunHppErrors, CodesAndMessages) {
     }
     EXPECT_EQ(messages.size(), std::size(codes));
     EXPECT_EQ(zun::category().message(0), "no error");
-    for (const int unused : {5, 7, 11, 13, 100, 104, -1}) {
+    for (const int unused : {5, 7, 11, 13, 100, 108, -1}) {
         EXPECT_EQ(zun::category().message(unused), "unknown zun error") << unused;
     }
     EXPECT_FALSE(std::error_code{});  // success is the empty code
