@@ -13,17 +13,19 @@ int main(int argc, char **argv) {
         return 2;
     }
     const zun::result<zun::date> date = pattern ? zun::parse(text, pattern) : zun::parse(text);
-    const zun::result<std::chrono::year_month_day> ce = date.and_then(zun::to_year_month_day);
-    if (!ce) {
+    // Its Gregorian date in ISO 8601, as every host writes it (%i).
+    const zun::result<std::string> gregorian =
+        date.and_then([](const zun::date &d) { return zun::format(d, "%i"); });
+    if (!gregorian) {
         // parse_message says where the text and the pattern part.
         std::cerr << "zun: "
-                  << (pattern && !date ? zun::parse_message(text, pattern) : ce.error().message())
+                  << (pattern && !date ? zun::parse_message(text, pattern)
+                                       : gregorian.error().message())
                   << '\n';
         return 1;
     }
-    std::cout << *date << " is JDN " << zun::to_jdn(*date).value() << ", Gregorian "
-              << static_cast<int>(ce->year()) << '-' << static_cast<unsigned>(ce->month()) << '-'
-              << static_cast<unsigned>(ce->day()) << '\n';
+    std::cout << *date << " is JDN " << zun::to_jdn(*date).value() << ", Gregorian " << *gregorian
+              << '\n';
     std::cout << zun::format(*date, "%A %-d %B %Y").value() << '\n';  // Wednesday 1 Astarte 540
 
     // A month on along the calendar (*date + zun::months{1} gives the date
