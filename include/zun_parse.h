@@ -699,24 +699,24 @@ static inline size_t zun_parse_describe(char *out, size_t size, const char *text
         case ERR_TEXT_MISMATCH:
             if (pattern[where.pattern_at] == '\0') {
                 zun_text_message_add_text(&m, "the text goes on at byte ");
-                zun_text_message_add_int(&m, (int32_t)where.text_at);
+                zun_text_message_add_count(&m, where.text_at);
                 zun_text_message_add_text(&m, ", past the end of the pattern");
             } else if (text[where.text_at] == '\0') {
                 zun_text_message_add_text(&m, "the text ends at byte ");
-                zun_text_message_add_int(&m, (int32_t)where.text_at);
+                zun_text_message_add_count(&m, where.text_at);
                 zun_text_message_add_text(&m, ", where the pattern needs ");
                 zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
             } else {
                 zun_text_message_add_text(&m, "the text does not match ");
                 zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
                 zun_text_message_add_text(&m, " at byte ");
-                zun_text_message_add_int(&m, (int32_t)where.text_at);
+                zun_text_message_add_count(&m, where.text_at);
             }
             break;
         case ERR_FIELD_CONFLICT:
             zun_parse_add_pattern_item_(&m, pattern, where.pattern_at);
             zun_text_message_add_text(&m, " at byte ");
-            zun_text_message_add_int(&m, (int32_t)where.pattern_at);
+            zun_text_message_add_count(&m, where.pattern_at);
             zun_text_message_add_text(&m, " of the pattern disagrees with the other fields");
             break;
         default: {

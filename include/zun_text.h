@@ -342,6 +342,16 @@ static inline void zun_text_message_add_int(zun_text_message *m, int32_t value) 
     zun_text_message_add(m, digits, (size_t)(end - digits));
 }
 
+static inline void zun_text_message_add_count(zun_text_message *m, size_t count) {
+    char digits[24];
+    size_t at = sizeof digits;
+    do {
+        digits[--at] = (char)('0' + (int)(count % 10u));
+        count /= 10u;
+    } while (count != 0);
+    zun_text_message_add(m, digits + at, sizeof digits - at);
+}
+
 /* Copies `length` bytes at from into out with snprintf's contract (at most
  * `size` bytes, ended with a NUL when size is above 0); returns length. */
 static inline size_t zun_text_copy_out(char *out, size_t size, const char *from, size_t length) {

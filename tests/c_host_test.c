@@ -1,11 +1,13 @@
 /* A host written in C99: includes the public headers and calls every function
- * through the shared library, checking a few known results. */
+ * through the shared library, checking a few known results. Built as C99 with
+ * -Wdeclaration-after-statement, as PostgreSQL builds its extensions. */
 #include <stdio.h>
 #include <string.h>
 
 #include "zun.h"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_parse.h"
 #include "zun_text.h"
 
 static int failures = 0;
@@ -70,6 +72,30 @@ int main(void) {
                   month == 1 && day == 1 &&
                   zun_read_iso_date("2001-02-29", &year, &month, &day) == 0,
               "+10000-01-01 is read, 2001-02-29 refused");
+    }
+
+    {
+        char message[160];
+        int64_t year = 0;
+        int32_t month = 0, day = 0;
+        check(zun_parse("1 Astarte 540", "%-d %B %Y", &rec) == 1 && rec.jdn == 2451934 &&
+                  rec.day_of_cycle == 196494 && rec.valid == 1,
+              "1 Astarte 540 is read by %-d %B %Y as JDN 2451934");
+        check(zun_parse("540-1-01", "%Y-%m-%d", &rec) == 0 && rec.error == ZUN_ERR_TEXT_MISMATCH &&
+                  zun_parse_describe(message, sizeof message, "540-1-01", "%Y-%m-%d") == 36 &&
+                  strcmp(message, "the text does not match %m at byte 4") == 0,
+              "540-1-01 does not match %m at byte 4");
+        zdate_str_to_zdate("565-12-1x7", &rec);
+        check(rec.valid == 1 && zun_check_text_form("565-12-1x7", &rec) == 0 &&
+                  rec.error == ZUN_ERR_TEXT_FORM && rec.day == 1,
+              "565-12-1x7 is refused for its form");
+        check(zun_gregorian_hint(message, sizeof message, "2026-12-25", "use --gregorian") == 53 &&
+                  strcmp(message, "2026-12-25 reads as a Gregorian date: use --gregorian") == 0 &&
+                  zun_gregorian_hint(message, sizeof message, "565-12-17", "x") == 0,
+              "2026-12-25 gets the hint, 565-12-17 none");
+        check(zun_read_iso_date_time("2026-12-25T10:00:00+01:00", &year, &month, &day) == 1 &&
+                  year == 2026 && month == 12 && day == 25,
+              "2026-12-25T10:00:00+01:00 is 25 December 2026");
     }
 
     if (failures == 0) puts("c host: all checks passed");
