@@ -1,7 +1,8 @@
 // The month page: shows the month of a date as a grid of days (month.js), or
 // its year as its months at a glance (year.js). The date comes from the query
 // string (?date=5-540-1-1 or ?gregorian=2001-01-24, and view=year for the
-// year) or from the form, which writes the query string. The package does the
+// year; a query without a date shows today) or from the form and its today
+// button, which write the query string. The package does the
 // rest: date texts and Gregorian dates are read by its parse and parseGregorian
 // (the readers of every zun host), names, numbers and texts written by its
 // format (their formatter), dates moved by its arithmetic; and everything goes
@@ -40,10 +41,10 @@ try {
   setState('error');
 }
 
-// Today's Gregorian date, in the browser's time zone.
-function todayGregorian() {
+// Today's zun date: the day of the Gregorian date in the browser's time zone.
+function today() {
   const now = new Date();
-  return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
+  return zun.fromGregorian({ year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() });
 }
 
 // The date that the query string names, the text that the input shows, and
@@ -58,8 +59,8 @@ function requested(params) {
     const text = params.get('date');
     return { kind: 'zun', text, view, date: () => zun.parse(text) };
   }
-  const today = zun.fromGregorian(todayGregorian());
-  return { kind: 'gregorian', text: page.isoGregorian(today), view, date: () => today };
+  const date = today();
+  return { kind: 'gregorian', text: page.isoGregorian(date), view, date: () => date };
 }
 
 function render() {
@@ -71,7 +72,7 @@ function render() {
   try {
     const date = request.date();
     if (request.view === 'year') {
-      page.showYear(date, zun.fromGregorian(todayGregorian()));
+      page.showYear(date, today());
       document.title = `zun calendar: year ${date.year} of cycle ${date.cycle}`;
     } else {
       page.showMonth(date);
@@ -106,13 +107,17 @@ function followLinks(container) {
   });
 }
 
+// The view to stay in: the year where it is shown, else the month.
+const sameView = () => (document.body.dataset.state === 'year' ? { view: 'year' } : {});
+
 if (page) {
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const kind = form.elements.kind.value === 'gregorian' ? 'gregorian' : 'date';
-    const view = document.body.dataset.state === 'year' ? { view: 'year' } : {};
-    go({ [kind]: input.value, ...view });
+    go({ [kind]: input.value, ...sameView() });
   });
+  // Today's month, or its year in the year view, named by its date text.
+  $('today').addEventListener('click', () => go({ date: page.dateText(today()), ...sameView() }));
   const buttons = [['prev', 'month'], ['next', 'month'], ['to-year', 'year'],
     ['prev-year', 'year'], ['next-year', 'year'], ['to-month', 'month']];
   for (const [id, view] of buttons) {

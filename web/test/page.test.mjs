@@ -5,13 +5,14 @@
 // has no value of its own.
 // Run by CTest (js_page) with ZUN_JS_SITE (the page with the package beside
 // it), ZUN_CHROMIUM, and ZUN_JS_SCREENSHOT and ZUN_JS_YEAR_SCREENSHOT (where
-// the screenshots of the month and the year go).
+// the screenshots of the month and the year go; those at each width go beside
+// them).
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve, sep } from 'node:path';
+import { dirname, extname, join, resolve, sep } from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
@@ -488,12 +489,14 @@ test('the previous and next buttons keep the day, moved to fit a shorter month o
   }
 });
 
+// Today's Gregorian date as the browser sees it, in its time zone. A test reads
+// it before and after the page, and stops where the day changed between.
+const todayInPage = () => page.evaluate(`(() => {
+  const now = new Date();
+  return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
+})()`);
+
 test('today is marked in its year, on its day, and nowhere in another year', async () => {
-  // Today as the browser sees it, before and after the page, in case the day changes between.
-  const todayInPage = () => page.evaluate(`(() => {
-    const now = new Date();
-    return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
-  })()`);
   const before = await todayInPage();
   await open('?view=year');
   const view = await yearShown();
@@ -508,12 +511,121 @@ test('today is marked in its year, on its day, and nowhere in another year', asy
   assert.deepEqual((await yearShown()).today, []);
 });
 
+test('the today button shows today\'s month, or its year from the year view, as the package converts the browser\'s date', async () => {
+  const before = await todayInPage();
+  const today = zun.fromGregorian(before);
+  const text = `${today.cycle}-${today.year}-${today.month}-${today.day}`;
+  // From another month, and from the error of a refused text.
+  for (const start of ['?date=5-1-1-1', '?date=5-540-1-31']) {
+    await open(start);
+    await clickTo('today', 'month', text);
+    const view = await shown();
+    if (JSON.stringify(await todayInPage()) !== JSON.stringify(before)) return;
+    assert.equal(view.search, `?date=${text}`, start);
+    assert.equal(view.error, null, start);
+    assert.equal(view.input, text, start);
+    assert.equal(await page.evaluate(`document.querySelector('#grid li.selected').dataset.jdn`), String(zun.toJdn(today)), start);
+  }
+  await open('?date=5-1-1-1&view=year');
+  await clickTo('today', 'year', text);
+  const view = await yearShown();
+  if (JSON.stringify(await todayInPage()) !== JSON.stringify(before)) return;
+  assert.equal(view.search, `?date=${text}&view=year`);
+  assertYear(view, today.cycle, today.year);
+  assert.deepEqual(view.today, [[today.month, today.day]]);
+  assert.deepEqual(view.selected, [[today.month, today.day]]);
+});
+
 test('a date the calendar refuses shows its status in the year view too', async () => {
   await open('?date=5-541-13-1&view=year');
   const view = await shown();
   assert.equal(view.state, 'error');
   assert.match(view.error, /^ERR_NO_MONTH_13 \S/);
   assert.equal(await page.evaluate(`document.getElementById('year').hidden`), true);
+});
+
+// --- Every width -----------------------------------------------------------
+
+// A phone held upright, a larger phone, a tablet, a desktop.
+const WIDTHS = [360, 420, 768, 1280];
+const setWidth = (width) => page.call('Emulation.setDeviceMetricsOverride', { width, height: 720, deviceScaleFactor: 1, mobile: false });
+
+// A screenshot of the whole page, beside the one that ZUN_JS_SCREENSHOT names.
+async function saveScreenshot(name) {
+  const size = await page.evaluate(`(() => { const r = document.documentElement.getBoundingClientRect();
+    return { width: r.width, height: r.height }; })()`);
+  const { data } = await page.call('Page.captureScreenshot', { format: 'png', captureBeyondViewport: true,
+    clip: { x: 0, y: 0, ...size, scale: 1 } });
+  writeFileSync(join(dirname(process.env.ZUN_JS_SCREENSHOT), name), Buffer.from(data, 'base64'));
+}
+
+// The page's width against its viewport's, and each grid of days as the left
+// and right edges of its weekday headings, Monday first, and of its cells,
+// each with its day and whether its content is wider than the cell.
+const layout = () => page.evaluate(`(() => {
+  const edges = (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, right: r.right };
+  };
+  const cells = (items) => [...items].map((li) => ({ day: Number(li.dataset.day), ...edges(li),
+    overflows: li.firstElementChild.scrollWidth > li.firstElementChild.clientWidth }));
+  const grids = [];
+  if (!document.getElementById('month').hidden) {
+    grids.push({ month: null, headings: [...document.querySelectorAll('#month .weekdays span')].map(edges),
+      cells: cells(document.querySelectorAll('#grid li')) });
+  }
+  for (const card of document.querySelectorAll('#months li.month-card')) {
+    grids.push({ month: Number(card.dataset.month), headings: [...card.querySelectorAll('.mini-weekdays span')].map(edges),
+      cells: cells(card.querySelectorAll('.mini-grid li')) });
+  }
+  return { scrollWidth: document.documentElement.scrollWidth, clientWidth: document.documentElement.clientWidth, grids };
+})()`);
+
+// Every cell of every grid shown has the left and right edges of its weekday's
+// heading (the weekday from the package, for the month of `date` or of each
+// card), its content fits in it, and the page scrolls only downwards.
+function assertLayout(shape, date, what) {
+  assert.ok(shape.grids.length > 0, what);
+  for (const grid of shape.grids) {
+    const month = grid.month ?? date.month;
+    assert.equal(grid.headings.length, 7, what);
+    assert.equal(grid.cells.length, zun.monthLength({ ...date, month, day: 1 }), `${what}, month ${month}`);
+    for (const cell of grid.cells) {
+      const where = `${what}, month ${month}, day ${cell.day}`;
+      const heading = grid.headings[zun.weekday({ ...date, month, day: cell.day }) - 1];
+      assert.ok(Math.abs(cell.left - heading.left) < 1 && Math.abs(cell.right - heading.right) < 1,
+        `${where}: the cell spans ${cell.left}..${cell.right}, its weekday's heading ${heading.left}..${heading.right}`);
+      assert.equal(cell.overflows, false, `${where}: the content is wider than the cell`);
+    }
+  }
+  assert.ok(shape.scrollWidth <= shape.clientWidth, `${what}: the page is ${shape.scrollWidth} px wide in ${shape.clientWidth}`);
+}
+
+test('at every width each day stands under its weekday\'s heading, in the month and in the year, and nothing scrolls sideways', async () => {
+  // A month of short texts, and the last month of the calendar, with its
+  // longest Gregorian years and JDNs.
+  const views = [['5-540-1-1', ''], ['3300-1689-13-1', ''], ['5-540-1-1', '&view=year']];
+  // A refused text, quoted in the message up to its first 64 bytes.
+  const refused = `?gregorian=${'2'.repeat(80)}`;
+  try {
+    for (const width of WIDTHS) {
+      await setWidth(width);
+      for (const [text, view] of views) {
+        await open(`?date=${text}${view}`);
+        assertLayout(await layout(), zun.parse(text), `${text}${view} at ${width} px`);
+      }
+      await open(refused);
+      const shape = await layout();
+      assert.deepEqual(shape.grids, []);
+      assert.ok(shape.scrollWidth <= shape.clientWidth, `a refused text at ${width} px: the page is ${shape.scrollWidth} px wide`);
+      await open('?date=5-540-1-1');
+      await saveScreenshot(`screenshot-${width}.png`);
+      await open('?date=5-540-1-1&view=year');
+      await saveScreenshot(`screenshot-year-${width}.png`);
+    }
+  } finally {
+    await setWidth(1000);
+  }
 });
 
 test('the page fetched nothing but its own files and raised no error', () => {
