@@ -2,9 +2,13 @@
 # dependencies and control files with dpkg-deb, runs lintian on them (no
 # errors allowed), unpacks them with dpkg-deb -x into WORK_DIR/root and builds
 # and runs an outside C consumer (find_package and pkg-config) against that
-# root, then runs zun-convert and the SQLite extension from it.
+# root, then runs zun-convert and the SQLite extension from it. cpack itself
+# may warn of nothing. PG_MAJOR, where set, is the major version of the
+# PostgreSQL (PG_CONFIG) whose extension package cpack makes; its server runs
+# it in the test postgres_debian_package.
 # Variables: BUILD_DIR WORK_DIR CPACK DPKG_DEB LINTIAN SQLITE3 CONSUMER_DIR
-#            GENERATOR C_COMPILER LIBDIR VERSION ABI TOOLS SQLITE
+#            GENERATOR C_COMPILER LIBDIR VERSION ABI TOOLS SQLITE SOURCE_DIR
+#            PG_MAJOR PG_CONFIG
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/../script_support.cmake)
 
@@ -14,6 +18,7 @@ file(REMOVE_RECURSE ${packages_dir})
 execute_process(COMMAND ${CPACK} -G DEB WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE out)
 expect(rc EQUAL 0 "cpack -G DEB failed:\n${out}")
+expect(NOT out MATCHES "CMake (Warning|Deprecation)" "cpack warns:\n${out}")
 
 # Package: the files it must hold (relative to /usr, links included), and its dependencies.
 set(libdir usr/${LIBDIR})
@@ -21,7 +26,13 @@ set(runtime libzun${ABI})
 set(pkg_${runtime} ${libdir}/libzun.so.${ABI} ${libdir}/libzun.so.${VERSION})
 set(dep_${runtime} "^libc6 ")
 set(pkg_libzun-dev usr/include/zun.h usr/include/zun.hpp usr/include/zun_gregorian.h usr/include/zun_format.h
-    usr/include/zun_text.h usr/include/zun_lines.h ${libdir}/libzun.so ${libdir}/pkgconfig/zun.pc ${libdir}/cmake/zun/zunConfig.cmake)
+    usr/include/zun_text.h usr/include/zun_parse.h usr/include/zun_lines.h ${libdir}/libzun.so ${libdir}/pkgconfig/zun.pc ${libdir}/cmake/zun/zunConfig.cmake)
+# The pages of docs/ in its documentation folder, each as it is in the source.
+file(GLOB pages RELATIVE ${SOURCE_DIR}/docs ${SOURCE_DIR}/docs/*.md)
+expect(pages "no pages in ${SOURCE_DIR}/docs")
+foreach(page ${pages})
+  list(APPEND pkg_libzun-dev usr/share/doc/libzun-dev/${page})
+endforeach()
 set(dep_libzun-dev "^${runtime} \\(= ${VERSION}\\)$")
 set(names ${runtime} libzun-dev)
 if(TOOLS)
@@ -33,6 +44,25 @@ if(SQLITE)
   list(APPEND names zun-sqlite)
   set(pkg_zun-sqlite ${libdir}/zun/zun_sqlite.so)
   set(dep_zun-sqlite "^${runtime} \\(= ${VERSION}\\), .*libc6 ")
+endif()
+
+if(PG_MAJOR)
+  # The server's own folders; the control file and every SQL script of the
+  # source (install and update scripts), and the module with the engine
+  # compiled in: no dependency on libzun.
+  set(pg postgresql-${PG_MAJOR}-zun)
+  list(APPEND names ${pg})
+  foreach(dir sharedir pkglibdir)
+    run(${PG_CONFIG} --${dir})
+    string(REGEX REPLACE "^/|\n$" "" ${dir} "${run_output}")
+  endforeach()
+  file(GLOB scripts RELATIVE ${SOURCE_DIR}/postgres ${SOURCE_DIR}/postgres/zun--*.sql)
+  expect(scripts "no SQL scripts in ${SOURCE_DIR}/postgres")
+  set(pkg_${pg} ${pkglibdir}/zun.so ${sharedir}/extension/zun.control)
+  foreach(script ${scripts})
+    list(APPEND pkg_${pg} ${sharedir}/extension/${script})
+  endforeach()
+  set(dep_${pg} "^postgresql-${PG_MAJOR}, ")
 endif()
 
 file(GLOB debs ${packages_dir}/*.deb)
@@ -61,7 +91,15 @@ foreach(name ${names})
   if(NOT name STREQUAL "libzun-dev")
     expect(NOT listing MATCHES "/libzun\\.so( |\n)" "${name} holds libzun.so:\n${listing}")
   endif()
+  if(name STREQUAL "${pg}")
+    expect(NOT depends MATCHES "libzun" "${name} depends on libzun: ${depends}")
+  endif()
   run(${DPKG_DEB} -x ${deb} ${root})
+endforeach()
+foreach(page ${pages})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/docs/${page}
+                          ${root}/usr/share/doc/libzun-dev/${page} RESULT_VARIABLE rc)
+  expect(rc EQUAL 0 "libzun-dev's ${page} differs from docs/${page}")
 endforeach()
 
 # The runtime package tells the system about its library: the shlibs file
