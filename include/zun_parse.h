@@ -738,8 +738,13 @@ static inline size_t zun_parse_describe(char *out, size_t size, const char *text
  *
  * with snprintf's contract, the advice the host's own way to read one ("use
  * --gregorian", "cast it with ::date::zdate"), and returns the length (at
- * most 159); else returns 0 with out empty.
+ * most 159); else returns 0 with out empty. A text of more than 48 bytes is
+ * shown by its first 45 and "...", so that the advice always fits (an advice
+ * of up to 80 bytes).
  */
+/* The most bytes of the text a hint shows. */
+#define ZUN_PARSE_HINT_SHOWN_ 48
+
 static inline size_t zun_gregorian_hint(char *out, size_t size, const char *text,
                                         const char *advice) {
     zun_text_message m;
@@ -749,7 +754,13 @@ static inline size_t zun_gregorian_hint(char *out, size_t size, const char *text
     if (!zun_read_iso_date_time(text, &year, &month, &day)) {
         return zun_text_copy_out(out, size, "", 0);
     }
-    zun_text_message_add_text(&m, text);
+    /* A text too long to leave room for the advice is shown by its start. */
+    if (strlen(text) <= ZUN_PARSE_HINT_SHOWN_) {
+        zun_text_message_add_text(&m, text);
+    } else {
+        zun_text_message_add(&m, text, ZUN_PARSE_HINT_SHOWN_ - 3);
+        zun_text_message_add_text(&m, "...");
+    }
     zun_text_message_add_text(&m, " reads as a Gregorian date: ");
     zun_text_message_add_text(&m, advice);
     return zun_text_message_end(&m, out, size);

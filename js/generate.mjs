@@ -1,9 +1,11 @@
 // The files of the package that the build makes from the C headers, so that
 // the package holds no copy of what the headers state:
 //   lib/header.js  lib/header.js.in expanded by the C preprocessor, with
-//                  zun_format.h (and through it zun.h) read first for its
-//                  macros: the status list, the formatter's failures and limits
-//                  and the bounds, from their X-macros and macros
+//                  zun_parse.h (and through it zun_format.h, zun_text.h and
+//                  zun.h, the headers whose functions zun.wasm compiles in)
+//                  read first for its macros: the status list, the formatter's
+//                  failures and limits and the bounds, from their X-macros and
+//                  macros
 //   index.d.ts     index.d.ts.in with the names of those two lists, taken from
 //                  the lib/header.js just made, as union types
 // Run by CMake (js/CMakeLists.txt):
@@ -19,15 +21,16 @@ if (!output) throw new Error('usage: node generate.mjs C_COMPILER INCLUDE_DIR SO
 // -std=c99: no GNU macros such as `unix` in the text, and the headers as every
 // C host reads them. -P: no line markers. The template's comments go.
 const template = join(source, 'lib', 'header.js.in');
-const run = spawnSync(compiler, ['-E', '-P', '-std=c99', '-x', 'c', '-imacros', join(include, 'zun_format.h'), template],
+const run = spawnSync(compiler, ['-E', '-P', '-std=c99', '-x', 'c', '-imacros', join(include, 'zun_parse.h'), template],
   { encoding: 'utf8' });
 if (run.error) throw run.error;
 if (run.status !== 0) throw new Error(`${compiler} -E ${template} failed:\n${run.stderr}`);
 const expanded = run.stdout.split('\n').filter((line) => line.trim() !== '').join('\n');
 const header = join(output, 'lib', 'header.js');
 mkdirSync(join(output, 'lib'), { recursive: true });
-writeFileSync(header, `// Made by the build from include/zun.h and include/zun_format.h: the C
-// preprocessor over js/lib/header.js.in (js/generate.mjs). Do not edit.
+writeFileSync(header, `// Made by the build from include/zun.h, include/zun_format.h and
+// include/zun_parse.h: the C preprocessor over js/lib/header.js.in
+// (js/generate.mjs). Do not edit.
 ${expanded}
 `);
 

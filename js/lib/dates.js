@@ -1,28 +1,11 @@
-// Dates, Julian Day Numbers and Gregorian dates: the six functions of the
-// library, one call each.
-import { checkText, int32, MAX_TEXT_LENGTH, quoteText, record } from './arguments.js';
+// Dates, Julian Day Numbers and Gregorian dates: five of the six functions of
+// the library, one call each (the sixth, the reading of a date text, is
+// parse of reading.js).
+import { int32, record } from './arguments.js';
 import {
-  CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, putText, readDate, RECORD, TEXT, wasm, YEAR,
+  CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, readDate, RECORD, wasm, YEAR,
 } from './engine.js';
 import { ZunError } from './errors.js';
-
-/**
- * Reads a date text: "5-540-1-1" (cycle-year-month-day), "540-1-1" (in cycle
- * 5) or "-5-540-1-1" (a negative cycle). The text goes to the engine as UTF-8.
- */
-export function parse(value) {
-  // A text that is no string, or too long, is refused here, a NUL first
-  // (checkText); putText refuses a NUL in any other.
-  if (typeof value !== 'string' || value.length > MAX_TEXT_LENGTH) {
-    checkText(value, 'the date text');
-    throw new RangeError(`zun: the date text must have at most ${MAX_TEXT_LENGTH} characters, ` +
-      `got ${value.length}: ${quoteText(value)}`);
-  }
-  putText(value, 'the date text');
-  wasm.zdate_str_to_zdate(TEXT, RECORD);
-  check();
-  return readDate();
-}
 
 /** The Julian Day Number of a date of cycles -3300 to 3300. */
 export function toJdn(date) {

@@ -2,15 +2,16 @@
 // memory that the package uses.
 //
 // The module is instantiated once, at import, so every function of the package
-// is synchronous. Its memory holds two date records, the text being read and
-// the text being written; the functions use them one call at a time, which
+// is synchronous. Its memory holds two date records, the text being read, the
+// pattern, and the text being written (a date by a pattern, or the words of a
+// refusal); the functions use them one call at a time, which
 // JavaScript's single thread guarantees. The memory has room for the longest
 // text taken (MAX_TEXT_LENGTH) from import on and never grows after. A call
 // costs little more than the engine's own work: the views of the memory are
 // made once, and the checks of the arguments take one comparison for a good
 // value.
 import { checkText, int32, MAX_TEXT_LENGTH, record } from './arguments.js';
-import { ZunError } from './errors.js';
+import { formatErrors, ZunError } from './errors.js';
 import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
 
 const wasmUrl = new URL('../zun.wasm', import.meta.url);
@@ -36,8 +37,9 @@ const memory = wasm.memory;
 // Memory from __heap_base up is free: the record (eight int32), the three
 // Gregorian outputs, a second record and a count (the two dates and the
 // result of a count of months or years between them), the text that format
-// writes (every text a pattern gives, and its NUL), the pattern of the last
-// format (as UTF-8 with its NUL: kept there while the next call brings the
+// writes (every text a pattern gives, and its NUL; also the words of a
+// refusal, at most ZUN_MESSAGE_SIZE bytes), the pattern of the last format or
+// parse (as UTF-8 with its NUL: kept there while the next call brings the
 // same pattern), then the text read with its terminating NUL: room for the
 // longest text taken, reserved at load, so that no call grows the memory.
 export const RECORD = (wasm.__heap_base.value + 7) & ~7;
@@ -47,7 +49,9 @@ export const CE_DAY = CE_MONTH + 4;
 export const OTHER = CE_DAY + 4;
 export const COUNT = OTHER + 32;
 export const FORMATTED = COUNT + 4;
-export const PATTERN = FORMATTED + FORMAT_MAX_TEXT + 1;
+/** The room at FORMATTED, in bytes with the NUL. */
+export const FORMATTED_SIZE = FORMAT_MAX_TEXT + 1;
+export const PATTERN = FORMATTED + FORMATTED_SIZE;
 // UTF-8 takes at most three bytes for one UTF-16 unit.
 const PATTERN_BYTES = 3 * FORMAT_MAX_PATTERN + 1;
 export const TEXT = PATTERN + PATTERN_BYTES;
@@ -70,8 +74,8 @@ if (short > 0) memory.grow(Math.ceil(short / PAGE));
 /** The memory as int32: `heap[JDN]` is the record's JDN. */
 export const heap = new Int32Array(memory.buffer);
 const text = new Uint8Array(memory.buffer, TEXT, TEXT_BYTES);
-export const patternText = new Uint8Array(memory.buffer, PATTERN, PATTERN_BYTES);
-const formatted = new Uint8Array(memory.buffer, FORMATTED, FORMAT_MAX_TEXT + 1);
+const patternText = new Uint8Array(memory.buffer, PATTERN, PATTERN_BYTES);
+const formatted = new Uint8Array(memory.buffer, FORMATTED, FORMATTED_SIZE);
 
 // The names of a date and of its fields in a message, made once: a message
 // is only written for a bad value.
@@ -116,12 +120,10 @@ const decoder = new TextDecoder();
 // of encodeInto about 45 ns whatever the length up to thousands of units.
 const COPIED_UNITS = 24;
 
-/**
- * Writes a string for the engine as UTF-8 into `bytes`, with a NUL after it.
- * The caller has checked the string (checkText) and that the view has room
- * for three bytes a UTF-16 unit.
- */
-export function encodeText(value, bytes) {
+// Writes a string for the engine as UTF-8 into `bytes`, with a NUL after it.
+// The caller has checked the string (checkText) and that the view has room
+// for three bytes a UTF-16 unit.
+function encodeText(value, bytes) {
   bytes[encoder.encodeInto(value, bytes).written] = 0;
 }
 
@@ -149,6 +151,27 @@ export function putText(value, name) {
     text[i] = unit;
   }
   text[length] = 0;
+}
+
+// The pattern whose UTF-8 is at PATTERN: a call with the same string again
+// (a program formats or reads many dates with one pattern) neither checks nor
+// copies it. Only a pattern that passed the checks is kept; no other call
+// writes there.
+let lastPattern = null;
+
+/**
+ * Writes a pattern for the engine at PATTERN, as UTF-8 with a NUL after it,
+ * unless the same string is there already. A pattern that is no string or
+ * holds a NUL is a TypeError (checkText); one of more UTF-16 units than a
+ * pattern may have bytes has more bytes too: a ZunError ERR_PATTERN_LENGTH,
+ * refused before it is copied.
+ */
+export function putPattern(pattern) {
+  if (pattern === lastPattern) return;
+  checkText(pattern, 'the pattern');
+  if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
+  encodeText(pattern, patternText);
+  lastPattern = pattern;
 }
 
 // The longest result read as one string of its bytes: every date written by

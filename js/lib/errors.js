@@ -11,12 +11,16 @@ const byName = (list) => Object.freeze(Object.fromEntries(list.map(([value, name
 /** The status codes by name: `status.ERR_DAY_RANGE === 4`. */
 export const status = byName(STATUS_LIST);
 
-/** The failures of `format` for a bad pattern, by name: `formatErrors.ERR_PATTERN_DIRECTIVE === 101`. */
+/**
+ * The failures of `format` for a bad pattern and of `parse` for a text of
+ * another form or one that its pattern does not read, by name:
+ * `formatErrors.ERR_PATTERN_DIRECTIVE === 101`, `formatErrors.ERR_TEXT_FORM === 104`.
+ */
 export const formatErrors = byName(FORMAT_ERROR_LIST);
 
 /**
- * A date or a text that the calendar refuses, or a pattern that `format`
- * refuses; `code` names the status, `status` is its number.
+ * A date or a text that the calendar refuses, or a pattern that `format` or
+ * `parse` refuses; `code` names the status, `status` is its number.
  */
 export class ZunError extends Error {
   constructor(statusValue, options) {

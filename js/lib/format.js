@@ -1,31 +1,29 @@
 // A date written by a pattern: zun_format of zun_format.h, compiled into the
-// module as zun_wasm_format (js/wasm/format_export.c).
-import { checkText } from './arguments.js';
-import { encodeText, FORMATTED, PATTERN, patternText, putDate, readFormatted, RECORD, wasm } from './engine.js';
-import { formatErrors, ZunError } from './errors.js';
-import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
+// module as zun_wasm_format (js/wasm/format_export.c); a bad pattern's message
+// is zun_format_describe_pattern's, as every host says it.
+import { FORMATTED, FORMATTED_SIZE, PATTERN, putDate, putPattern, readFormatted, RECORD, wasm } from './engine.js';
+import { ZunError } from './errors.js';
 
-// The pattern whose UTF-8 is at PATTERN: a call with the same string again
-// (a program formats many dates with one pattern) neither checks nor copies
-// it. Only a pattern that passed the checks is kept; no other call writes there.
-let lastPattern = null;
+// The error of a failure of zun_format: a bad pattern says what is wrong with
+// it and where ("unknown directive %H at byte 9"), a date its status.
+function refusal(failure) {
+  const error = new ZunError(failure);
+  const length = wasm.zun_wasm_describe_pattern(FORMATTED, FORMATTED_SIZE, PATTERN);
+  if (length > 0) error.message = readFormatted(length);
+  return error;
+}
 
 /**
  * The date written by a pattern, with the directives of every zun host
  * (zun_format.h): "%-d %B %Y" gives "1 Astarte 540", "%A" the weekday, "%i"
  * the Gregorian date in ISO 8601. Bytes of the pattern other than directives
- * are kept as they are; the pattern goes to the formatter as UTF-8.
+ * are kept as they are; the pattern goes to the formatter as UTF-8, and is
+ * kept in the module's memory while the next call brings the same string.
  */
 export function format(date, pattern) {
   putDate(date);
-  if (pattern !== lastPattern) {
-    checkText(pattern, 'the pattern');
-    // More UTF-16 units than the longest pattern has bytes: more bytes too.
-    if (pattern.length > FORMAT_MAX_PATTERN) throw new ZunError(formatErrors.ERR_PATTERN_LENGTH);
-    encodeText(pattern, patternText);
-    lastPattern = pattern;
-  }
-  const length = wasm.zun_wasm_format(FORMATTED, FORMAT_MAX_TEXT + 1, PATTERN, RECORD);
-  if (length < 0) throw new ZunError(-length);
+  putPattern(pattern);
+  const length = wasm.zun_wasm_format(FORMATTED, FORMATTED_SIZE, PATTERN, RECORD);
+  if (length < 0) throw refusal(-length);
   return readFormatted(length);
 }

@@ -1,15 +1,22 @@
 // A strict TypeScript consumer of the installed package: every export of
 // index.d.ts, used as a user would. Type-checked only (tsc --noEmit --strict).
 import {
-  addDays, addMonths, addYears, bounds, dayOfYear, endOf, format, formatErrors, fromGregorian, fromJdn,
+  addDays, addMonths, addYears, bounds, dayOfYear, endOf, format, formatErrors, fromDate, fromGregorian, fromJdn,
   isLongYear, MAX_TEXT_LENGTH, monthLength, monthsBetween, parse, parseGregorian, quoteText, startOf, status,
-  toGregorian, toJdn, weekday, yearsBetween, ZunError,
+  toGregorian, today, toJdn, weekday, yearsBetween, ZunError,
 } from 'zun';
 import type {
-  AddOptions, CalendarUnit, GregorianDate, Overflow, ZunDate, ZunFormatErrorName, ZunStatusName,
+  AddOptions, CalendarUnit, DateOptions, GregorianDate, Overflow, ParseOptions, ZunDate, ZunFormatErrorName,
+  ZunStatusName,
 } from 'zun';
 
 const date: ZunDate = parse('5-540-1-1');
+const lenient: ParseOptions = { strict: false };
+const typo: ZunDate = parse('5-540-1-1x', lenient);
+const named: ZunDate = parse('1 Astarte 540', '%-d %B %Y');
+const utc: DateOptions = { utc: true };
+const now: ZunDate[] = [fromDate(new Date()), fromDate(new Date(0), utc), today(), today({ utc: false })];
+const textForm: number = formatErrors.ERR_TEXT_FORM;
 const jdn: number = toJdn(date);
 const back: ZunDate = fromJdn(jdn);
 const gregorian: GregorianDate = toGregorian(back);
@@ -45,4 +52,5 @@ try {
   console.log(quoteText('x'.repeat(MAX_TEXT_LENGTH)), describe(error));
 }
 const made: ZunError = new ZunError(dayRange, { cause: new Error('day 31') });
-console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place, read.cycle);
+console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place, read.cycle, typo, named,
+  now, textForm);

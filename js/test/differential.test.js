@@ -1,5 +1,6 @@
 // The package against the native library on random records, JDNs, Gregorian
-// dates, date texts, patterns and the counts of calendar arithmetic: each
+// dates, date texts (read strictly, leniently and by a pattern), patterns and
+// the counts of calendar arithmetic: each
 // input goes to the package and, as a
 // line, to zun_js_reference (reference.c, linked with libzun), and the answers
 // must agree line by line. Runs for ZUN_JS_DIFFERENTIAL_SECONDS (3 by default)
@@ -72,6 +73,25 @@ function pattern() {
   for (let i = 0; i < pieces; ++i) text += pick(PATTERN_PIECES);
   return text;
 }
+// Patterns that name a whole date, so that some texts read.
+const WHOLE_PATTERNS = ['%Y-%m-%d', '%-d %B %Y', '%A %e %b %Y', '%J', '%Q %K', '%i', '%Y%j', '%K-%Y-%-m-%-d',
+  '%a %d.%m.%Y (%u) %L'];
+// A text for a pattern: often what format writes by it, sometimes with a
+// piece put in; else any date text.
+function patternText(d, p) {
+  let text;
+  try {
+    text = zun.format(d, p);
+  } catch (error) {
+    if (!(error instanceof ZunError)) throw error;
+    return dateText();
+  }
+  if (below(3) === 0) {
+    const at = below(text.length + 1);
+    text = text.slice(0, at) + pick([...TEXT_PIECES, ...PATTERN_PIECES]) + text.slice(at);
+  }
+  return text.slice(0, zun.MAX_TEXT_LENGTH);
+}
 
 const encoder = new TextEncoder();
 const hex = (text) => Buffer.from(encoder.encode(text)).toString('hex');
@@ -96,7 +116,16 @@ function added(add, d, n) {
 function request() {
   const d = date();
   const fields = `${d.cycle} ${d.year} ${d.month} ${d.day}`;
-  switch (below(12)) {
+  switch (below(14)) {
+    case 12: {
+      const text = dateText();
+      return [`U ${hex(text)}`, () => shown(zun.parse(text, { strict: false }))];
+    }
+    case 13: {
+      const p = below(2) ? pick(WHOLE_PATTERNS) : pattern();
+      const text = below(4) ? patternText(d, p) : dateText();
+      return [`M ${hex(text)} ${hex(p)}`, () => shown(zun.parse(text, p))];
+    }
     case 8: {
       const kind = below(3);
       const n = count();

@@ -3,14 +3,14 @@
 // of calendar arithmetic (ZUN_ARITHMETIC), the bounds and failures that the
 // build took from the headers against what the module does, every day of
 // cycle 5 there and back and walked through by months and years; then the
-// stated values, the ISO 8601 texts that parseGregorian takes and refuses,
-// every status and the argument errors.
+// stated values, every status and the argument errors, and texts crossing into
+// the module's memory. (Reading texts and Dates: reading.test.js.)
 // Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { dateOf, differences, expectOutcome, outcomeOf, readTable, show } from './tables.js';
 
 for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_ARITHMETIC']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
@@ -32,84 +32,11 @@ const {
   dayOfYear, startOf, endOf,
 } = zun;
 
-// The fixture's tables: tab-separated, '#' comments, a header line naming the
-// columns, '-' for a column that the kind of row leaves empty.
-function fixtureValue(column, text) {
-  if (text === '-') return undefined;
-  switch (column) {
-    case 'kind':
-    case 'op':
-    case 'status':
-    case 'strict':
-      return text;
-    case 'text':
-    case 'pattern':
-      return JSON.parse(text);
-    case 'gregorian': {
-      if (text === 'none') return null;
-      const [, year, month, day] = /^([+-]?\d+)-(\d\d)-(\d\d)$/.exec(text);
-      return { year: Number(year), month: Number(month), day: Number(day) };
-    }
-    case 'month_length':
-      return text.startsWith('ERR_') ? text : Number(text);
-    default:
-      return Number(text);
-  }
-}
-
-function readTable(path) {
-  const table = [];
-  let columns;
-  readFileSync(path, 'utf8').split('\n').forEach((line, index) => {
-    if (line === '' || line.startsWith('#')) return;
-    const fields = line.split('\t');
-    if (!columns) {
-      columns = fields;
-      return;
-    }
-    assert.equal(fields.length, columns.length, `${path} line ${index + 1}`);
-    const row = Object.fromEntries([['line', index + 1], ...columns.map((c, i) => [c, fixtureValue(c, fields[i])])]);
-    // The Gregorian date also as the fixture writes it, in ISO 8601 form.
-    if (row.gregorian) row.gregorianText = fields[columns.indexOf('gregorian')];
-    table.push(row);
-  });
-  return table;
-}
 const fixture = readTable(process.env.ZUN_FIXTURE);
 const rows = (kind) => fixture.filter((row) => row.kind === kind);
-
-// Runs fn and returns the status name of its outcome with its result.
-function outcome(fn) {
-  try {
-    return { code: 'ERR_NONE', value: fn() };
-  } catch (error) {
-    if (!(error instanceof ZunError)) throw error;
-    return { code: error.code };
-  }
-}
-
-// Collects differences and reports the first few, so that a fault in a
-// sweep of 600000 days reads as a short list.
-function differences() {
-  const found = [];
-  return {
-    check(same, what) {
-      if (!same && found.length < 20) found.push(what());
-    },
-    done() {
-      assert.deepEqual(found, []);
-    },
-  };
-}
-
-const show = (value) => JSON.stringify(value);
-const dateOf = ({ cycle, year, month, day }) => ({ cycle, year, month, day });
-
-// Compares an outcome with the status and, on success, the value expected.
-function expectOutcome(diff, what, got, code, value) {
-  const want = code === 'ERR_NONE' ? { code, value } : { code };
-  diff.check(show(got) === show(want), () => `${what} = ${show(got)}, expected ${show(want)}`);
-}
+const outcome = outcomeOf(ZunError);
+// Texts read as the library reads them, past bytes that a strict reading refuses.
+const lenient = Object.freeze({ strict: false });
 
 test('the days of the fixture convert as it says, each way', () => {
   const diff = differences();
@@ -152,15 +79,6 @@ test('the refused dates of the fixture are refused with its codes', () => {
   diff.done();
 });
 
-test('the date texts of the fixture read as it says', () => {
-  const diff = differences();
-  for (const row of rows('text')) {
-    expectOutcome(diff, `line ${row.line}: parse(${show(row.text)})`, outcome(() => parse(row.text)), row.status,
-      dateOf(row));
-  }
-  diff.done();
-});
-
 test('the dates of the table of patterns are written as it says, or refused with its codes', () => {
   const diff = differences();
   for (const row of readTable(process.env.ZUN_FORMATS)) {
@@ -173,16 +91,22 @@ test('the dates of the table of patterns are written as it says, or refused with
 
 test('the failures of format are those that the module names, and the longest text is written whole', () => {
   const d = { cycle: 5, year: 540, month: 1, day: 1 };
+  // The message says what is wrong and where, as every host says it.
   const failures = [
-    ['ERR_PATTERN_DIRECTIVE', '%q'],
-    ['ERR_PATTERN_LONE_PERCENT', '%Y %'],
+    ['ERR_PATTERN_DIRECTIVE', '%Y-%m-%d %H', 'unknown directive %H at byte 9'],
+    ['ERR_PATTERN_DIRECTIVE', '%-q', 'unknown directive %-q at byte 0'],
+    ['ERR_PATTERN_LONE_PERCENT', '%Y %', "the pattern ends with a lone '%' at byte 3"],
     // 257 bytes: one more than the longest pattern; 256 are taken.
-    ['ERR_PATTERN_LENGTH', `x${'%%'.repeat(128)}`],
+    ['ERR_PATTERN_LENGTH', `x${'%%'.repeat(128)}`, 'pattern longer than 256 bytes'],
+    ['ERR_PATTERN_LENGTH', `x${'%%'.repeat(1000)}`, 'pattern longer than 256 bytes'],
   ];
-  for (const [code, pattern] of failures) {
-    assert.throws(() => format(d, pattern), (error) => error instanceof ZunError && error.code === code &&
-      error.status === formatErrors[code] && error.message.length > 0, code);
+  for (const [code, pattern, message] of failures) {
+    // Judged before the date, which is not valid here.
+    assert.throws(() => format({ ...d, day: 31 }, pattern), (error) => error instanceof ZunError && error.code === code &&
+      error.status === formatErrors[code] && error.message === message, code);
   }
+  // A good pattern and a refused date: the date's status and its own words.
+  assert.throws(() => format({ ...d, day: 31 }, '%Y'), { code: 'ERR_DAY_RANGE', message: 'day out of range for the month' });
   // The module names the pattern's failures among those of the formatter and
   // of the pattern reader, which share one list.
   for (const [code] of failures) assert.ok(code in formatErrors, code);
@@ -460,7 +384,8 @@ test('an argument of the arithmetic of the wrong type is a TypeError, out of ran
 });
 
 test('texts with characters beyond ASCII reach the engine as UTF-8', () => {
-  // Cut to 8 bits, U+012D and U+0130 would read as '-' and '0'.
+  // Read as the library reads them, which reads past the bytes after a
+  // number: cut to 8 bits, U+012D and U+0130 would read as '-' and '0'.
   const cases = [
     ['540-1-1\u012d', { cycle: 5, year: 540, month: 1, day: 1 }],
     ['540-1-1\u0130', { cycle: 5, year: 540, month: 1, day: 1 }],
@@ -470,7 +395,7 @@ test('texts with characters beyond ASCII reach the engine as UTF-8', () => {
     ['\u2014540-1-1', 'ERR_YEAR_RANGE'],
   ];
   for (const [text, expected] of cases) {
-    const got = outcome(() => parse(text));
+    const got = outcome(() => parse(text, lenient));
     assert.deepEqual(got, typeof expected === 'string' ? { code: expected } : { code: 'ERR_NONE', value: expected },
       show(text));
   }
@@ -528,51 +453,6 @@ test('fromGregorian ends with the last day of cycle 3300, so that every date it 
   // Before 1 March -4800, down to the first day of a 32-bit year: ERR_CE_RANGE.
   for (const date of [{ year: -4800, month: 2, day: 29 }, { year: -(2 ** 31), month: 1, day: 1 }]) {
     assert.throws(() => fromGregorian(date), { name: 'ZunError', code: 'ERR_CE_RANGE', status: 12 }, show(date));
-  }
-});
-
-test('parseGregorian reads an ISO 8601 date as zun-convert and SQLite read it, and nothing else', () => {
-  const read = [
-    ['2001-01-24', { cycle: 5, year: 540, month: 1, day: 1 }],
-    // An expanded year: a sign and at least four digits.
-    ['+02001-01-24', { cycle: 5, year: 540, month: 1, day: 1 }],
-    ['2000-02-29', fromJdn(2451604)],
-    ['-4800-03-01', fromJdn(-32044)],
-    ['0000-01-01', { cycle: 4, year: 227, month: 2, day: 13 }],
-    ['-0001-12-31', { cycle: 4, year: 227, month: 2, day: 12 }],
-    ['+10000-01-01', fromJdn(5373485)],
-    ['+5568401-10-29', { cycle: 3300, year: 1689, month: 13, day: 29 }],
-    // The longest text taken reaches the reader whole.
-    [`+${'0'.repeat(MAX_TEXT_LENGTH - 11)}2001-01-24`, { cycle: 5, year: 540, month: 1, day: 1 }],
-  ];
-  for (const [text, date] of read) assert.deepEqual(parseGregorian(text), date, show(text.slice(0, 20)));
-  const notDates = [
-    '2001-1-24', ' 2001-01-24', '12345-01-01', '2001-01-24 ', '2001-01-4', '01-01-24', '+001-01-01',
-    '-001-01-01', '++2001-01-24', '+-2001-01-24', '2001-01-24T12:00', '2001/01/24', '20010124', '2001-01-24x', '',
-    '5-540-1-1', '\uff12\uff10\uff10\uff11-01-24', '\u0662001-01-24', '2001-01-24\u00a0',
-    // Days that the Gregorian calendar lacks; a capped year keeps its own leap years.
-    '2001-02-29', '1900-02-29', '-0100-02-29', '2001-13-01', '2001-00-01', '2001-01-00', '2001-01-32', '2001-04-31',
-    '+100000001-02-29',
-    // Longer than the longest text taken.
-    `+${'0'.repeat(MAX_TEXT_LENGTH - 10)}2001-01-24`,
-  ];
-  for (const text of notDates) {
-    assert.throws(() => parseGregorian(text), (error) => error.constructor === RangeError &&
-      error.message === `zun: ${quoteText(text)} is not a Gregorian date written year-month-day`, show(text.slice(0, 20)));
-  }
-  // Days of the Gregorian calendar beyond those of the library, as fromGregorian refuses them.
-  const beyond = [
-    ['-4800-02-29', 'ERR_CE_RANGE'],
-    ['-99999999999999999999-01-01', 'ERR_CE_RANGE'],
-    ['+5568401-10-30', 'ERR_CYCLE_RANGE'],
-    ['+100000400-02-29', 'ERR_CYCLE_RANGE'],
-    ['+99999999999999999999-01-01', 'ERR_CYCLE_RANGE'],
-  ];
-  for (const [text, code] of beyond) {
-    assert.throws(() => parseGregorian(text), { name: 'ZunError', code, status: status[code] }, text);
-  }
-  for (const value of [20010124, null, undefined, new String('2001-01-24'), '2001-01-24\0']) {
-    assert.throws(() => parseGregorian(value), TypeError, show(value));
   }
 });
 
@@ -665,9 +545,13 @@ test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows
   // its UTF-8 form, so the last separator, after them, still reaches the engine.
   const longest = `5-540-1${'\u2014'.repeat(MAX_TEXT_LENGTH - 9)}-1`;
   assert.equal(longest.length, MAX_TEXT_LENGTH);
-  assert.deepEqual(parse(longest), date);
-  assert.deepEqual(parse(' '.repeat(MAX_TEXT_LENGTH - 9) + '5-540-1-1'), date);
+  assert.deepEqual(parse(longest, lenient), date);
+  assert.throws(() => parse(longest), { code: 'ERR_TEXT_FORM' });
+  assert.deepEqual(parse(' '.repeat(MAX_TEXT_LENGTH - 9) + '5-540-1-1', lenient), date);
+  // Leading zeros are of the form: the longest text taken reads strictly.
+  assert.deepEqual(parse(`${'0'.repeat(MAX_TEXT_LENGTH - 7)}540-1-1`), date);
   assert.throws(() => parse(`${longest} `), RangeError);
+  assert.throws(() => parse(`${longest} `, '%Y'), RangeError);
   for (const huge of [' '.repeat(64 << 20) + '5-540-1-1', '\u2014'.repeat(16 << 20), `5-540-1-1${'-'.repeat(1 << 20)}`]) {
     assert.throws(() => parse(huge), (error) => error instanceof RangeError &&
       error.message.includes(`at most ${MAX_TEXT_LENGTH} characters, got ${huge.length}`));
@@ -688,8 +572,9 @@ test('texts reach the module and come back whole whatever was written before the
   const pad = (n) => ' '.repeat(n);
   // In this order, each text after one of another length or written another
   // way: short ASCII texts unit by unit, longer ones (past 24 units) and those
-  // with a unit past 0x7f by the encoder. A number ends at its first byte that
-  // is no digit, so the units after the day are read past.
+  // with a unit past 0x7f by the encoder. Read as the library reads them: a
+  // number ends at its first byte that is no digit, so the units after the day
+  // are read past.
   const texts = [
     [`${pad(16)}5-540-1-1`, date], // 25 units
     ['540-1-2', day(2)],
@@ -700,11 +585,11 @@ test('texts reach the module and come back whole whatever was written before the
     ['5-540-1-7\x01', day(7)],
     ['5-540-1-8', day(8)],
   ];
-  for (const [text, want] of texts) assert.deepEqual(parse(text), want, JSON.stringify(text));
+  for (const [text, want] of texts) assert.deepEqual(parse(text, lenient), want, JSON.stringify(text));
   // A NUL is refused wherever it stands, before the engine reads the text.
   const nul = { name: 'TypeError', message: 'zun: the date text must not hold a NUL character' };
   for (const text of ['\0', '5-540-1-1\0', `\0${pad(30)}`, `${pad(16)}5-540-1-1\0`, '5-540-1-1\u00e9\0']) {
-    assert.throws(() => parse(text), nul, JSON.stringify(text));
+    for (const how of [undefined, lenient, '%Y-%-m-%-d']) assert.throws(() => parse(text, how), nul, JSON.stringify(text));
   }
   assert.throws(() => parseGregorian('2001-01-24\0'),
     { name: 'TypeError', message: 'zun: the Gregorian date text must not hold a NUL character' });
@@ -725,11 +610,18 @@ test('texts reach the module and come back whole whatever was written before the
   for (const [pattern, want] of results) assert.equal(format(date, pattern), want, pattern);
 
   // The pattern kept from one call to the next: the same string again after
-  // a parse, after a pattern or a date refused, and an equal string made anew.
+  // a parse, after a pattern or a date refused, and an equal string made anew;
+  // format and parse by a pattern keep it in one place, each after the other.
   const pattern = '%-d %B %Y';
   assert.equal(format(date, pattern), '1 Astarte 540');
-  parse(`${pad(20)}5-540-1-1`);
+  parse(`${pad(20)}5-540-1-1`, lenient);
   assert.equal(format(day(2), pattern), '2 Astarte 540');
+  assert.deepEqual(parse('2 Astarte 540', pattern), day(2));
+  assert.deepEqual(parse('540/003', '%Y/%j'), day(3));
+  assert.equal(format(day(3), pattern), '3 Astarte 540');
+  assert.deepEqual(parse('3 Astarte 540', pattern), day(3));
+  assert.throws(() => parse('3 Astarte 540', '%q'), { code: 'ERR_PATTERN_DIRECTIVE' });
+  assert.deepEqual(parse('4 Astarte 540', pattern), day(4));
   assert.throws(() => format(date, '%q'), { code: 'ERR_PATTERN_DIRECTIVE' });
   assert.equal(format(day(3), pattern), '3 Astarte 540');
   // A pattern refused before it reaches the module is refused again: it was

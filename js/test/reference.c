@@ -9,7 +9,12 @@
  *   R y m d        fromGregorian  D c y m d | E status | R (no such Gregorian day)
  *   L c y m d      monthLength    N days | E status
  *   Y year         isLongYear     N 0 | N 1
- *   T hex          parse          D c y m d | E status
+ *   T hex          parse, strictly (zun_check_text_form after the library's reading)
+ *                                 D c y m d | E status
+ *   U hex          parse with { strict: false }, as the library reads
+ *                                 D c y m d | E status
+ *   M hex hex      parse by a pattern (the text, then the pattern)
+ *                                 D c y m d | E status
  *   P c y m d hex  format         S hex | E status
  *   A k c y m d n  addDays, addMonths, addYears (k 0, 1, 2)
  *                                 D c y m d result | E status
@@ -28,6 +33,7 @@
 #include "zun.h"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_parse.h"
 
 /* A request: a letter, numbers, and a text of at most 3 * 4096 bytes in hex. */
 enum { LINE_BYTES = 1 << 15, TEXT_BYTES = LINE_BYTES / 2 };
@@ -38,17 +44,18 @@ static int hex_digit(char c) {
     return -1;
 }
 
-/* Decodes the hex text after the numbers into out, with a NUL after it. */
-static int read_hex(const char *hex, char *out) {
+/* Decodes a hex text, up to a space or the end of the line, into out, with a
+ * NUL after it; returns where it ended, or NULL for a bad one. */
+static const char *read_hex(const char *hex, char *out) {
     size_t n = 0;
-    while (hex[0] != '\0' && hex[0] != '\n') {
+    while (hex[0] != '\0' && hex[0] != '\n' && hex[0] != ' ') {
         const int high = hex_digit(hex[0]), low = hex[1] == '\0' ? -1 : hex_digit(hex[1]);
-        if (high < 0 || low < 0 || n + 1 >= TEXT_BYTES) return 0;
+        if (high < 0 || low < 0 || n + 1 >= TEXT_BYTES) return NULL;
         out[n++] = (char)(high * 16 + low);
         hex += 2;
     }
     out[n] = '\0';
-    return 1;
+    return hex;
 }
 
 static void print_hex(const char *text, int length) {
@@ -59,6 +66,14 @@ static void print_hex(const char *text, int length) {
 
 static void print_date(const zdate *rec) {
     printf("D %d %d %d %d\n", rec->cycle, rec->year, rec->month, rec->day);
+}
+
+/* The date read, or the status it is refused with. */
+static void print_read(int read, const zdate *rec) {
+    if (read == 1)
+        print_date(rec);
+    else
+        printf("E %d\n", rec->error);
 }
 
 typedef int32_t (*add_function)(zdate *, int32_t);
@@ -117,7 +132,8 @@ static int arithmetic(char op, const char *numbers) {
 }
 
 int main(void) {
-    static char line[LINE_BYTES], text[TEXT_BYTES], written[ZUN_FORMAT_MAX_TEXT + 1];
+    static char line[LINE_BYTES], text[TEXT_BYTES], pattern[TEXT_BYTES],
+        written[ZUN_FORMAT_MAX_TEXT + 1];
     while (fgets(line, sizeof line, stdin) != NULL) {
         long long v[4] = {0, 0, 0, 0};
         int used = 0;
@@ -182,14 +198,22 @@ int main(void) {
                 printf("N %d\n", is_long_zun_year((int32_t)v[0]));
                 break;
             case 'T':
-                if (!read_hex(line + 2, text)) return 2;
-                if (zdate_str_to_zdate(text, &rec) == 1)
-                    print_date(&rec);
-                else
-                    printf("E %d\n", rec.error);
+                if (read_hex(line + 2, text) == NULL) return 2;
+                zdate_str_to_zdate(text, &rec);
+                print_read(zun_check_text_form(text, &rec), &rec);
                 break;
+            case 'U':
+                if (read_hex(line + 2, text) == NULL) return 2;
+                print_read(zdate_str_to_zdate(text, &rec), &rec);
+                break;
+            case 'M': {
+                const char *end = read_hex(line + 2, text);
+                if (end == NULL || *end != ' ' || read_hex(end + 1, pattern) == NULL) return 2;
+                print_read(zun_parse(text, pattern, &rec), &rec);
+                break;
+            }
             case 'P': {
-                if (count != 4 || !read_hex(line + 1 + used + 1, text)) return 2;
+                if (count != 4 || read_hex(line + 1 + used + 1, text) == NULL) return 2;
                 const int length = zun_format(written, sizeof written, text, &rec);
                 if (length >= 0)
                     print_hex(written, length);

@@ -10,7 +10,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { installTarball, npmEnv } from './install.js';
@@ -106,6 +106,14 @@ for (const name of ['ZUN_README', 'ZUN_DOCS_JS']) {
     const page = process.env[name];
     for (const { line, block } of markedBlocks(page)) runBlock(page, line, block);
   });
+
+  test(`${name} names the tarball that the build makes`, () => {
+    const page = process.env[name];
+    const built = basename(process.env.ZUN_JS_TARBALL);
+    const named = [...readFileSync(page, 'utf8').matchAll(/\bzun-[\w.]*\.tgz\b/g)].map(([tarball]) => tarball);
+    assert.ok(named.length > 0, `${page}: no tarball named`);
+    assert.deepEqual([...new Set(named)], [built], page);
+  });
 }
 
 // The import and export sections of a WebAssembly binary.
@@ -160,11 +168,15 @@ test("zun.wasm imports nothing and exports the library's functions, the wrappers
     'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
     'function zdate_add_days', 'function zdate_add_months', 'function zdate_add_years',
     'function zdate_months_between', 'function zdate_years_between',
-    // zun_format.h's formatter, zun.h's inline helpers, zun_gregorian.h's JDN and
-    // month lengths and zun_text.h's ISO 8601 reader (js/wasm/*_export.c).
-    'function zun_wasm_format', 'function zun_wasm_weekday', 'function zun_wasm_day_of_year',
-    'function zun_wasm_months_in_year', 'function zun_wasm_gregorian_to_jdn',
-    'function zun_wasm_gregorian_month_length', 'function zun_wasm_read_iso_date',
+    // zun_format.h's formatter and its words for a bad pattern, zun.h's inline
+    // helpers, zun_gregorian.h's JDN and month lengths, zun_text.h's ISO 8601
+    // date-time reader, and zun_parse.h's strict reading, pattern reader,
+    // words of a refusal and Gregorian hint (js/wasm/*_export.c).
+    'function zun_wasm_format', 'function zun_wasm_describe_pattern', 'function zun_wasm_weekday',
+    'function zun_wasm_day_of_year', 'function zun_wasm_months_in_year', 'function zun_wasm_gregorian_to_jdn',
+    'function zun_wasm_gregorian_month_length', 'function zun_wasm_read_iso_date_time',
+    'function zun_wasm_read_date_text', 'function zun_wasm_parse', 'function zun_wasm_parse_describe',
+    'function zun_wasm_gregorian_hint',
     'global __heap_base', 'memory memory',
   ];
   assert.deepEqual(exports.sort(), expected.sort());

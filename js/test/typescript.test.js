@@ -1,7 +1,8 @@
 // The package's types as a strict TypeScript user meets them: the packed
 // tarball installed into a scratch consumer, consumer.ts (every export of
 // index.d.ts) compiled by tsc --noEmit --strict, and misuse.ts (a date without
-// its day, a unit and an overflow of no such name) refused. Run by CTest
+// its day, a unit and an overflow of no such name, a Date for a Gregorian
+// date, a pattern with options) refused. Run by CTest
 // (js_typescript) with plain node, not --test, so that a machine without tsc
 // skips with exit status 77; set are ZUN_JS_TARBALL, ZUN_JS_SCRATCH, ZUN_NPM
 // and ZUN_TSC (empty where CMake found no tsc).
@@ -38,7 +39,9 @@ function compile(file) {
 
 test('the consumer imports every export of the installed index.d.ts', () => {
   const types = readFileSync(join(scratch, 'node_modules', 'zun', 'index.d.ts'), 'utf8');
-  const exported = [...types.matchAll(/^export (?:declare )?(?:const|function|class|interface|type) (\w+)/gm)].map(([, name]) => name);
+  // A function with overloads is declared once for each.
+  const exported = [...new Set([...types.matchAll(/^export (?:declare )?(?:const|function|class|interface|type) (\w+)/gm)]
+    .map(([, name]) => name))];
   assert.ok(exported.length >= 18, `only ${exported.length} exports found in index.d.ts`);
   const imports = [...readFileSync(join(scratch, 'consumer.ts'), 'utf8').matchAll(/^import (?:type )?\{([^}]*)\} from 'zun';/gm)]
     .flatMap(([, names]) => names.split(',').map((name) => name.trim()).filter(Boolean));
@@ -49,13 +52,15 @@ test('the strict consumer compiles against the installed types', () => {
   assert.deepEqual(compile('consumer.ts'), { status: 0, output: '' });
 });
 
-test('a date without its day, a unit and an overflow of no such name do not compile', () => {
+test('a date without its day, a unit and an overflow of no such name, a Date for a Gregorian date and a pattern with options do not compile', () => {
   const { status, output } = compile('misuse.ts');
   assert.notEqual(status, 0);
   const errors = output.split('\n').filter((line) => /error TS\d+/.test(line));
-  assert.equal(errors.length, 3, output);
+  assert.equal(errors.length, 5, output);
   assert.match(errors[0], /^misuse\.ts\(5,\d+\): error TS2345: /);
   assert.match(output, /Property 'day' is missing/);
   assert.match(errors[1], /^misuse\.ts\(6,\d+\): error TS2345: Argument of type '"week"'/);
   assert.match(errors[2], /^misuse\.ts\(7,\d+\): error TS2322: Type '"clamp"' is not assignable to type 'Overflow/);
+  assert.match(errors[3], /^misuse\.ts\(8,\d+\): error TS2345: Argument of type 'Date' is not assignable to parameter of type 'GregorianDate'/);
+  assert.match(errors[4], /^misuse\.ts\(9,\d+\): error TS\d+: /);
 });
