@@ -46,12 +46,12 @@ Datum zdate_parse_text(PG_FUNCTION_ARGS) {
 ZDATE_SQL_FUNCTION(zdate_parse_lenient);
 Datum zdate_parse_lenient(PG_FUNCTION_ARGS) {
     char *input = text_to_cstring(PG_GETARG_TEXT_PP(0));
-    int32 jdn = 0;
-    int32 status = zdate_read_text(input, false, &jdn);
+    zdate rec;
 
-    if (status != ERR_NONE) zdate_report_message(status, "invalid zdate", input, NULL, input);
+    if (zdate_read_text(input, false, &rec) != ERR_NONE)
+        zdate_report_refused(&rec, "invalid zdate", input, input);
     pfree(input);
-    PG_RETURN_ZDATE(jdn);
+    PG_RETURN_ZDATE(rec.jdn);
 }
 
 /* zun_try_parse(text): the zdate of a date text read strictly, as the text in
@@ -59,10 +59,10 @@ Datum zdate_parse_lenient(PG_FUNCTION_ARGS) {
 ZDATE_SQL_FUNCTION(zun_try_parse);
 Datum zun_try_parse(PG_FUNCTION_ARGS) {
     char *input = text_to_cstring(PG_GETARG_TEXT_PP(0));
-    int32 jdn = 0;
-    int32 status = zdate_read_text(input, true, &jdn);
+    zdate rec;
+    int32 status = zdate_read_text(input, true, &rec);
 
     pfree(input);
     if (status != ERR_NONE) PG_RETURN_NULL();
-    PG_RETURN_ZDATE(jdn);
+    PG_RETURN_ZDATE(rec.jdn);
 }

@@ -85,8 +85,10 @@ char *zdate_quoted(const char *value) {
  * match its pattern and for a bad pattern, 22008 (datetime_field_overflow)
  * for a field or value out of range. The message names the status as zun.h
  * and zun_format.h do, then says what is wrong: the status's own message, or
- * the one given. A refused text that reads as a Gregorian date gets the hint
- * of zun_gregorian_hint, which tells the cast that reads it.
+ * the one given (zdate_report_refused gives zun_describe's words of a
+ * refused date, as every host says them). A refused text that reads as a
+ * Gregorian date gets the hint of zun_gregorian_hint, which tells the cast
+ * that reads it.
  */
 void zdate_report_message(int32 status, const char *what, const char *value, const char *message,
                           const char *refused) {
@@ -109,6 +111,17 @@ void zdate_report_status(int32 status, const char *what, const char *value) {
     zdate_report_message(status, what, value, NULL, NULL);
 }
 
+void zdate_report_refused(const zdate *rec, const char *what, const char *value,
+                          const char *refused) {
+    char words[ZUN_MESSAGE_SIZE];
+
+    if (zun_status_name(rec->error) != NULL) {
+        zun_describe(words, sizeof words, rec);
+        zdate_report_message(rec->error, what, value, words, refused);
+    }
+    zdate_report_message(rec->error, what, value, NULL, refused);
+}
+
 /* The error of an input that names no zdate (a text, fields, a JDN, a day
  * of another type). */
 static void zdate_report(int32 status, const char *input) pg_attribute_noreturn();
@@ -117,19 +130,31 @@ static void zdate_report(int32 status, const char *input) {
     zdate_report_status(status, "invalid zdate", input);
 }
 
+/* The error of a day beyond the cycles: said of its date ("cycle 3301 is
+ * outside -3300 to 3300") when its JDN fits in 32 bits, else by the status's
+ * own words. */
+static void zdate_report_beyond(int64 jdn, const char *input) pg_attribute_noreturn();
+
+static void zdate_report_beyond(int64 jdn, const char *input) {
+    if (PG_INT32_MIN <= jdn && jdn <= PG_INT32_MAX) {
+        zdate rec = zdate_date_of((int32)jdn);
+
+        rec.valid = 0;
+        rec.error = ERR_CYCLE_RANGE;
+        zdate_report_refused(&rec, "invalid zdate", input, NULL);
+    }
+    zdate_report(ERR_CYCLE_RANGE, input);
+}
+
 /* ---- Conversions -------------------------------------------------------- */
 
-int32 zdate_read_text(const char *input, bool strict, int32 *jdn) {
-    zdate rec;
-
-    if (zdate_str_to_zdate(input, &rec) == 0) return rec.error;
+int32 zdate_read_text(const char *input, bool strict, zdate *rec) {
+    if (zdate_str_to_zdate(input, rec) == 0) return rec->error;
     /* A text of another form ("565-12-1x7", " 565-12-17") is refused before
      * its fields are judged as a date. */
-    if (strict && zun_check_text_form(input, &rec) == 0) return rec.error;
-    zdate_to_jdn(&rec);
-    if (rec.valid == 0) return rec.error;
-    *jdn = rec.jdn;
-    return ERR_NONE;
+    if (strict && zun_check_text_form(input, rec) == 0) return rec->error;
+    zdate_to_jdn(rec);
+    return rec->valid == 0 ? rec->error : ERR_NONE;
 }
 
 /* The date text of a zdate, in a palloc'd buffer. */
@@ -144,9 +169,8 @@ char *zdate_text(int32 jdn) {
 /* A JDN taken wide, as a zdate; any other day is refused as a cycle out of
  * range, which is where it lies. The input named in the error is composed
  * only then. */
-#define ZDATE_CHECKED(jdn, ...)          \
-    (ZDATE_JDN_VALID(jdn) ? (int32)(jdn) \
-                          : (zdate_report(ERR_CYCLE_RANGE, psprintf(__VA_ARGS__)), 0))
+#define ZDATE_CHECKED(jdn, ...) \
+    (ZDATE_JDN_VALID(jdn) ? (int32)(jdn) : (zdate_report_beyond((jdn), psprintf(__VA_ARGS__)), 0))
 
 /* ---- Input and output --------------------------------------------------- */
 
@@ -155,11 +179,11 @@ char *zdate_text(int32 jdn) {
 ZDATE_SQL_FUNCTION(zdate_in);
 Datum zdate_in(PG_FUNCTION_ARGS) {
     const char *input = PG_GETARG_CSTRING(0);
-    int32 jdn = 0;
-    int32 status = zdate_read_text(input, true, &jdn);
+    zdate rec;
 
-    if (status != ERR_NONE) zdate_report_message(status, "invalid zdate", input, NULL, input);
-    PG_RETURN_ZDATE(jdn);
+    if (zdate_read_text(input, true, &rec) != ERR_NONE)
+        zdate_report_refused(&rec, "invalid zdate", input, input);
+    PG_RETURN_ZDATE(rec.jdn);
 }
 
 ZDATE_SQL_FUNCTION(zdate_out);
@@ -209,7 +233,7 @@ Datum zdate_make(PG_FUNCTION_ARGS) {
         char fields[ZUN_DATE_TEXT_SIZE];
 
         zun_write_date_text(fields, &rec);
-        zdate_report(rec.error, fields);
+        zdate_report_refused(&rec, "invalid zdate", fields, NULL);
     }
     PG_RETURN_ZDATE(rec.jdn);
 }
@@ -271,8 +295,13 @@ Datum zdate_date(PG_FUNCTION_ARGS) {
 
     /* Before 1 March -4800 (JDN -32044) no Gregorian date exists; date's
      * own range begins later, at JDN 0 (24 November 4714 BC). */
-    if (jdn < ZUN_FIRST_CE_JDN)
-        zdate_report_status(ERR_CE_RANGE, "no date for zdate", zdate_text(jdn));
+    if (jdn < ZUN_FIRST_CE_JDN) {
+        zdate rec = zdate_date_of(jdn);
+
+        rec.valid = 0;
+        rec.error = ERR_CE_RANGE;
+        zdate_report_refused(&rec, "no date for zdate", zdate_text(jdn), NULL);
+    }
     if (!IS_VALID_DATE(day))
         ereport(ERROR, (errcode(ERRCODE_DATETIME_VALUE_OUT_OF_RANGE),
                         errmsg("zdate \"%s\" is out of range for type date", zdate_text(jdn))));
@@ -370,8 +399,11 @@ Datum zdate_format_text(PG_FUNCTION_ARGS) {
     char out[ZUN_FORMAT_MAX_TEXT + 1];
     int length = zun_format(out, sizeof out, pattern, &rec);
 
-    if (length == -ERR_CE_RANGE)
-        zdate_report_status(ERR_CE_RANGE, "no value of the pattern for zdate", zdate_text(jdn));
+    if (length == -ERR_CE_RANGE) {
+        rec.valid = 0;
+        rec.error = ERR_CE_RANGE;
+        zdate_report_refused(&rec, "no value of the pattern for zdate", zdate_text(jdn), NULL);
+    }
     if (length < 0) {
         char message[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
 

@@ -57,12 +57,12 @@ static inline zdate zdate_date_of(int32 jdn) {
 /* Of zdate.c. The text of a zdate, "cycle-year-month-day", palloc'd. */
 extern char *zdate_text(int32 jdn);
 
-/* Of zdate.c. The JDN of a date text: the status of its reading, ERR_NONE when
- * the text names a date of cycles -3300 to 3300 (whose JDN is then stored in
- * *jdn). Read strictly, a text must have the form [-]cycle-year-month-day or
- * year-month-day (zun_check_text_form of zun_parse.h); else as the library
- * reads it. */
-extern int32 zdate_read_text(const char *input, bool strict, int32 *jdn);
+/* Of zdate.c. A date text read into rec: the status of its reading, ERR_NONE
+ * when the text names a date of cycles -3300 to 3300 (rec then holds it and
+ * its JDN), else rec holds the refusal as the library made it. Read strictly,
+ * a text must have the form [-]cycle-year-month-day or year-month-day
+ * (zun_check_text_form of zun_parse.h); else as the library reads it. */
+extern int32 zdate_read_text(const char *input, bool strict, zdate *rec);
 
 /* Of zdate.c. A value as an error message quotes it: in double quotes, at
  * most 64 bytes of it, then "..." where it was cut; palloc'd. */
@@ -80,5 +80,13 @@ extern void zdate_report_status(int32 status, const char *what, const char *valu
  * the text that was refused, reads as a Gregorian date. */
 extern void zdate_report_message(int32 status, const char *what, const char *value,
                                  const char *message, const char *refused) pg_attribute_noreturn();
+
+/* Of zdate.c. The error of a date that the library refused, as rec holds it:
+ * its status, and why in the words of every host (zun_describe of
+ * zun_text.h: "day 31 is outside 1 to 30, the days of month 1 of year 540");
+ * a code of the formatter's list (ERR_TEXT_FORM) keeps its own message.
+ * `refused` as for zdate_report_message. */
+extern void zdate_report_refused(const zdate *rec, const char *what, const char *value,
+                                 const char *refused) pg_attribute_noreturn();
 
 #endif /* ZUN_ZDATE_PG_H */

@@ -26,7 +26,7 @@
  *   zun_start_of(text, unit)  the first day of the date's 'month' or 'year'
  *   zun_end_of(text, unit)    the last day of the date's 'month' or 'year'
  *   zun_error(text)           NULL for a good date text, else the status name
- *                             and what more there is to say of it
+ *                             and why, in the words of every host
  *   zun_error(date, text)     NULL when zun_format gives a text, else why not
  *   zun_error(name, a, b)     NULL when the function of two arguments called
  *                             name gives a value for (a, b), else why not
@@ -182,7 +182,8 @@ static void fn_judged_error(sqlite3_context *ctx, int argc, sqlite3_value **argv
     answer.refused = NULL;
     enum read_outcome outcome = READ_OK;
     const int32_t status = entry->judge(argv + 1, &answer, &outcome);
-    result_date_status(ctx, status, outcome, answer.refused);
+    result_date_status(ctx, status, outcome, answer.refused,
+                       answer.refused != NULL ? &answer.refused_date : NULL);
 }
 
 /* ---- Registration ------------------------------------------------------- */

@@ -74,11 +74,13 @@ void result_jdn_as_date(sqlite3_context *ctx, int32_t jdn);
 void result_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
                    const char *detail);
 
-/* The result of zun_error for a date text refused with status: the name, what
- * the strict form is for ERR_TEXT_FORM, and the Gregorian hint when the value
- * refused (NULL for none) reads as a Gregorian date or date-time. */
+/* The result of zun_error for a date refused with status: the name, then why
+ * in the words of every host (zun_describe of refused_date, the record the
+ * library refused, or the status's own message when NULL; what the strict
+ * form is for ERR_TEXT_FORM), and the Gregorian hint when the value refused
+ * (NULL for none) reads as a Gregorian date or date-time. */
 void result_date_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
-                        sqlite3_value *refused);
+                        sqlite3_value *refused, const zdate *refused_date);
 
 /* ---- The SQL functions -------------------------------------------------- */
 
@@ -112,13 +114,15 @@ struct answer {
     zdate rec;
     int64_t number;
     sqlite3_value *refused; /* on a fault: the date text refused, else NULL */
+    zdate refused_date;     /* with refused: the record the library refused */
 };
 
 /*
  * A judge reads argv[0] and argv[1] (neither a SQL NULL) and yields ERR_NONE
  * with *answer, else the status of the first fault found, with
- * answer->refused the argument whose date text it was; *outcome tells a lack
- * of memory apart.
+ * answer->refused the argument whose date text it was and
+ * answer->refused_date its record (refused NULL for a date reached beyond the
+ * cycles, which no record names); *outcome tells a lack of memory apart.
  */
 typedef int32_t judge_function(sqlite3_value **argv, struct answer *answer,
                                enum read_outcome *outcome);

@@ -15,6 +15,12 @@
 
 #include "zun_sqlite.h"
 
+/* The date text of value refused as rec holds it, for zun_error. */
+static void refuse(struct answer *answer, sqlite3_value *value, const zdate *rec) {
+    answer->refused = value;
+    answer->refused_date = *rec;
+}
+
 /* ---- Adding days, months and years -------------------------------------- */
 
 /* The date of argv[0] moved by the count of argv[1] through add. A count is
@@ -28,7 +34,7 @@ static int32_t judge_add(sqlite3_value **argv, int32_t (*add)(zdate *, int32_t),
     if (*outcome == READ_REFUSED) return ZUN_SQLITE_COUNT;
     if (*outcome != READ_OK) return ERR_NONE;
     const int32_t status = read_date(argv[0], &answer->rec, outcome);
-    if (status != ERR_NONE) answer->refused = argv[0];
+    if (status != ERR_NONE) refuse(answer, argv[0], &answer->rec);
     if (status != ERR_NONE || *outcome != READ_OK) return status;
     answer->is_date = 1;
     /* 1 kept, 2 moved to fit: both a date; 0 refused, with the status. */
@@ -55,10 +61,10 @@ static int32_t judge_between(sqlite3_value **argv, int32_t (*between)(zdate *, z
                              struct answer *answer, enum read_outcome *outcome) {
     zdate from, to;
     int32_t status = read_date(argv[0], &from, outcome);
-    if (status != ERR_NONE) answer->refused = argv[0];
+    if (status != ERR_NONE) refuse(answer, argv[0], &from);
     if (status != ERR_NONE || *outcome != READ_OK) return status;
     status = read_date(argv[1], &to, outcome);
-    if (status != ERR_NONE) answer->refused = argv[1];
+    if (status != ERR_NONE) refuse(answer, argv[1], &to);
     if (status != ERR_NONE || *outcome != READ_OK) return status;
     int32_t count = 0;
     /* Both dates are good, so the library counts; a refusal would name the
@@ -114,7 +120,7 @@ static int32_t judge_bound(sqlite3_value **argv, int last, struct answer *answer
     if (status != ERR_NONE || *outcome != READ_OK) return status;
     zdate *rec = &answer->rec;
     status = read_date(argv[0], rec, outcome);
-    if (status != ERR_NONE) answer->refused = argv[0];
+    if (status != ERR_NONE) refuse(answer, argv[0], rec);
     if (status != ERR_NONE || *outcome != READ_OK) return status;
     if (unit == UNIT_YEAR) rec->month = last ? zun_months_in_year(rec->year) : 1;
     /* The month is one of the good date's year, so it has a length. */

@@ -111,5 +111,5 @@ void fn_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     zdate rec;
     enum read_outcome outcome;
     const int32_t status = read_date(argv[0], &rec, &outcome);
-    result_date_status(ctx, status, outcome, argv[0]);
+    result_date_status(ctx, status, outcome, argv[0], &rec);
 }

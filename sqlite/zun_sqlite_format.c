@@ -28,10 +28,13 @@ static int32_t read_day(sqlite3_value *value, zdate *rec, enum read_outcome *out
 }
 
 /* What zun_format refused, for zun_error: the pattern's fault as every host
- * says it ("unknown directive %H at byte 9"), or the date text refused. */
+ * says it ("unknown directive %H at byte 9"), or the date refused: the date
+ * text (NULL for a JDN), and the record as the library refused it. */
 struct refusal {
     char pattern[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
     sqlite3_value *date;
+    int has_rec; /* 1: rec holds the date refused */
+    zdate rec;
 };
 
 /*
@@ -46,6 +49,7 @@ static int32_t format_day(sqlite3_value **argv, char *text, int *length, enum re
                           struct refusal *why) {
     why->pattern[0] = '\0';
     why->date = NULL;
+    why->has_rec = 0;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         *outcome = READ_SQL_NULL;
         return ERR_NONE;
@@ -63,12 +67,22 @@ static int32_t format_day(sqlite3_value **argv, char *text, int *length, enum re
         zun_format_describe_pattern(why->pattern, sizeof why->pattern, pattern);
     } else {
         status = read_day(argv[0], &rec, outcome);
-        if (status != ERR_NONE) why->date = argv[0];
+        if (status != ERR_NONE) {
+            why->date = argv[0];
+            /* A number beyond 32 bits is read as no record. */
+            why->has_rec = *outcome != READ_REFUSED;
+        }
     }
     if (status == ERR_NONE && *outcome == READ_OK) {
         *length = zun_format(text, ZUN_FORMAT_MAX_TEXT + 1, pattern, &rec);
-        if (*length < 0) status = -*length;
+        /* The date's own refusal: a JDN beyond the cycles, %i before 1 March
+         * -4800. */
+        if (*length < 0) {
+            status = -*length;
+            why->has_rec = 1;
+        }
     }
+    if (why->has_rec) why->rec = rec;
     sqlite3_free(copy);
     return status;
 }
@@ -94,8 +108,8 @@ void fn_format_error(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     enum read_outcome outcome;
     struct refusal why;
     const int32_t status = format_day(argv, text, &length, &outcome, &why);
-    if (why.date != NULL) {
-        result_date_status(ctx, status, outcome, why.date);
+    if (why.date != NULL || why.has_rec) {
+        result_date_status(ctx, status, outcome, why.date, why.has_rec ? &why.rec : NULL);
     } else {
         result_status(ctx, status, outcome, why.pattern);
     }

@@ -1,7 +1,8 @@
 /*
  * Composing the results of the SQL functions: date texts written by
  * zun_text.h in a local buffer, and what zun_error says: the names of the
- * status codes, with what more there is to say of a refusal.
+ * status codes, with what more there is to say of a refusal (zun_describe's
+ * words for a refused date).
  */
 #include <stddef.h>
 #include <stdint.h>
@@ -94,16 +95,39 @@ void result_status(sqlite3_context *ctx, int32_t status, enum read_outcome outco
 #define GREGORIAN_ADVICE "use zun_from_gregorian(text)"
 
 /*
- * zun_error of a refused date text: the status name; for ERR_TEXT_FORM the
- * form the text must have; and, when the text reads as a Gregorian date or
- * date-time ("2026-12-25", SQLite's datetime()), the hint to read it as one,
- * after a "; " when both are said:
+ * Why the library refused a date, in the words of every host: zun_describe's
+ * of the record it refused, or the status's own message where no record
+ * names the date (one reached beyond the cycles); for ERR_TEXT_FORM the form
+ * a date text must have; nothing for the extension's own statuses, whose
+ * names say it all. Into words, which holds ZUN_MESSAGE_SIZE bytes.
+ */
+static void refusal_words(char *words, int32_t status, const zdate *refused_date) {
+    const char *said = status == ERR_TEXT_FORM ? zun_format_error_message(ERR_TEXT_FORM)
+                                               : zun_status_message(status);
+    words[0] = '\0';
+    if (zun_status_name(status) != NULL && refused_date != NULL) {
+        zdate rec = *refused_date;
+        rec.error = status;
+        zun_describe(words, ZUN_MESSAGE_SIZE, &rec);
+    } else if (said != NULL) {
+        sqlite3_snprintf(ZUN_MESSAGE_SIZE, words, "%s", said);
+    }
+}
+
+/*
+ * zun_error of a refused date: the status name, then why (refusal_words of
+ * refused_date, the record refused, or NULL for none); and, when the text
+ * refused reads as a Gregorian date or date-time ("2026-12-25", SQLite's
+ * datetime()), the hint to read it as one, after a "; ":
  *
- *   ERR_YEAR_RANGE: 2026-12-25 reads as a Gregorian date: use zun_from_gregorian(text)
+ *   ERR_DAY_RANGE: day 31 is outside 1 to 30, the days of month 1 of year 540
+ *   ERR_YEAR_RANGE: year 2026 is outside 1 to 1689; 2026-12-25 reads as a
+ *     Gregorian date: use zun_from_gregorian(text)
  */
 void result_date_status(sqlite3_context *ctx, int32_t status, enum read_outcome outcome,
-                        sqlite3_value *refused) {
-    const char *form = status == ERR_TEXT_FORM ? zun_format_error_message(ERR_TEXT_FORM) : "";
+                        sqlite3_value *refused, const zdate *refused_date) {
+    char words[ZUN_MESSAGE_SIZE];
+    refusal_words(words, status, refused_date);
     char hint[160] = "";
     if (status != ERR_NONE && status != ZUN_SQLITE_EMBEDDED_NUL && refused != NULL) {
         const char *text = NULL;
@@ -116,8 +140,8 @@ void result_date_status(sqlite3_context *ctx, int32_t status, enum read_outcome 
         if (read == READ_OK) zun_gregorian_hint(hint, sizeof hint, text, GREGORIAN_ADVICE);
         sqlite3_free(copy);
     }
-    char detail[sizeof hint + 80];
-    sqlite3_snprintf((int)sizeof detail, detail, "%s%s%s", form,
-                     form[0] != '\0' && hint[0] != '\0' ? "; " : "", hint);
+    char detail[sizeof words + sizeof hint + 2];
+    sqlite3_snprintf((int)sizeof detail, detail, "%s%s%s", words,
+                     words[0] != '\0' && hint[0] != '\0' ? "; " : "", hint);
     result_status(ctx, status, outcome, detail);
 }

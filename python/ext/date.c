@@ -35,17 +35,20 @@ PyObject *new_date(const zdate *rec) {
 
 PyObject *date_from_fields(int32_t cycle, int32_t year, int32_t month, int32_t day) {
     zdate rec;
-    const int32_t status = date_to_jdn(cycle, year, month, day, &rec);
-    if (status != ERR_NONE) return raise_zun_error(status, date_text(&rec));
+    if (date_to_jdn(cycle, year, month, day, &rec) != ERR_NONE)
+        return raise_refusal(&rec, date_text(&rec));
     return new_date(&rec);
 }
 
-/* The date of a JDN, or ZunError ERR_CYCLE_RANGE. */
+/* The date of a JDN, or ZunError ERR_CYCLE_RANGE: said of the JDN's date
+ * ("cycle 3301 is outside -3300 to 3300"), or by the status's own words for
+ * a JDN beyond 32 bits, which names no date. */
 static PyObject *date_from_jdn(int64_t jdn) {
     zdate rec;
     const int32_t status = date_of_jdn(jdn, &rec);
-    if (status != ERR_NONE) return raise_zun_error(status, PyUnicode_FromFormat("JDN %lld", jdn));
-    return new_date(&rec);
+    if (status == ERR_NONE) return new_date(&rec);
+    PyObject *detail = PyUnicode_FromFormat("JDN %lld", (long long)jdn);
+    return rec.jdn == jdn ? raise_refusal(&rec, detail) : raise_zun_error(status, detail);
 }
 
 static PyObject *Date_new(PyTypeObject *type, PyObject *args, PyObject *kwds) {
@@ -94,15 +97,11 @@ static PyObject *Date_today(PyObject *cls, PyObject *unused) {
 }
 
 /* The proleptic Gregorian date, astronomical years; -1 with ZunError
- * ERR_CE_RANGE for a day before 1 March -4800. */
+ * ERR_CE_RANGE for a day before 1 March -4800 (its message names the JDN). */
 static int gregorian(PyObject *self, int32_t *year, int32_t *month, int32_t *day) {
     zdate rec = *DATE(self);
     if (zdate_to_ce_date(&rec, year, month, day) == 1) return 0;
-    PyObject *text = date_text(&rec);
-    if (text != NULL) {
-        raise_zun_error(rec.error, PyUnicode_FromFormat("%U (JDN %d)", text, (int)rec.jdn));
-        Py_DECREF(text);
-    }
+    raise_refusal(&rec, date_text(&rec));
     return -1;
 }
 

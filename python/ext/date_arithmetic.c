@@ -91,15 +91,17 @@ static PyObject *moved_date(PyObject *self, Unit unit, int64_t count, int clamp)
                                             : zdate_add_years(&rec, saturate(count));
     if (result == 1 || (result == 2 && clamp)) return new_date(&rec);
     PyObject *moved = moved_text(from, unit, count);
+    /* Beyond the cycles the record still holds the date it started from, so
+     * the status's own words serve; the detail names the move. */
     if (result == 0 || moved == NULL) return raise_zun_error(rec.error, moved);
     zdate unmoved;
-    const int32_t status = unmoved_status(from, &rec, unit == YEARS, &unmoved);
+    unmoved_status(from, &rec, unit == YEARS, &unmoved);
     PyObject *reached = date_text(&unmoved);
     PyObject *detail =
         reached == NULL ? NULL : PyUnicode_FromFormat("%U reaches %U", moved, reached);
     Py_DECREF(moved);
     Py_XDECREF(reached);
-    return raise_zun_error(status, detail);
+    return raise_refusal(&unmoved, detail);
 }
 
 /* --- + and - ----------------------------------------------------------------- */
@@ -295,7 +297,7 @@ static PyObject *count_between(PyObject *args, const char *format, Counter count
     /* Both are dates that zdate_to_jdn accepts, so the library counts. */
     if (counter(&from, &to, &count) != 1) {
         const zdate *refused = from.valid ? &to : &from;
-        return raise_zun_error(refused->error, date_text(refused));
+        return raise_refusal(refused, date_text(refused));
     }
     return PyLong_FromLong(count);
 }

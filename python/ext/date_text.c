@@ -165,11 +165,10 @@ static PyObject *Date_parse(PyObject *cls, PyObject *args, PyObject *kwds) {
     zdate rec;
     PyObject *result = NULL;
     if (pattern_text == NULL) {
-        const int32_t status = read_date_text(bytes, strict != 0, &rec);
-        if (status == ERR_NONE) {
+        if (read_date_text(bytes, strict != 0, &rec) == ERR_NONE) {
             result = new_date(&rec);
         } else {
-            raise_zun_error(status, refused_detail(data, PyUnicode_Check(text), NULL, 0));
+            raise_refusal(&rec, refused_detail(data, PyUnicode_Check(text), NULL, 0));
         }
     } else if (zun_parse(bytes, pattern_text, &rec) == 1) {
         result = new_date(&rec);
@@ -194,14 +193,21 @@ static PyObject *Date_format(PyObject *self, PyObject *pattern) {
     char text[ZUN_FORMAT_MAX_TEXT + 1];
     const int length = zun_format(text, sizeof text, bytes, DATE(self));
     if (length >= 0) return PyUnicode_DecodeUTF8(text, length, "strict");
-    /* A bad pattern, said where it is, or %i of a day before 1 March -4800. */
+    /* A bad pattern, said where it is, or %i of a day before 1 March -4800,
+     * said of the date as the library refuses it. */
     char fault[ZUN_FORMAT_MAX_PATTERN_MESSAGE + 1];
     const size_t fault_length = zun_format_describe_pattern(fault, sizeof fault, bytes);
     PyObject *shown = shown_text(bytes, size, 1);
     PyObject *date = shown == NULL ? NULL : date_text(DATE(self));
-    raise_zun_error_saying(
-        -length, date == NULL ? NULL : PyUnicode_FromFormat("pattern %U for %U", shown, date),
-        message_of(fault, fault_length));
+    PyObject *detail = date == NULL ? NULL : PyUnicode_FromFormat("pattern %U for %U", shown, date);
+    if (fault_length == 0) {
+        zdate refused = *DATE(self);
+        refused.valid = 0;
+        refused.error = -length;
+        raise_refusal(&refused, detail);
+    } else {
+        raise_zun_error_saying(-length, detail, message_of(fault, fault_length));
+    }
     Py_XDECREF(shown);
     Py_XDECREF(date);
     return NULL;

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "zun_module.h"
+#include "zun_text.h"
 
 PyObject *zun_error_class;
 
@@ -35,6 +36,15 @@ PyObject *raise_zun_error_saying(int32_t status, PyObject *detail, PyObject *mes
 
 PyObject *raise_zun_error(int32_t status, PyObject *detail) {
     return raise_zun_error_saying(status, detail, Py_NewRef(Py_None));
+}
+
+PyObject *raise_refusal(const zdate *rec, PyObject *detail) {
+    if (detail == NULL) return NULL; /* its error is set */
+    if (zun_status_name(rec->error) == NULL) return raise_zun_error(rec->error, detail);
+    char words[ZUN_MESSAGE_SIZE];
+    const size_t length = zun_describe(words, sizeof words, rec);
+    return raise_zun_error_saying(rec->error, detail,
+                                  PyUnicode_FromStringAndSize(words, (Py_ssize_t)length));
 }
 
 /* Python's bool is an int, and numpy's bool_ has __index__: both would pass
@@ -119,10 +129,13 @@ int32_t saturate(int64_t value) {
 /* A JDN beyond 32 bits lies outside the cycles too. */
 int32_t date_of_jdn(int64_t jdn, zdate *rec) {
     rec->jdn = saturate(jdn);
-    if (rec->jdn != jdn) return ERR_CYCLE_RANGE;
-    jdn_to_zdate(rec);
-    if (rec->cycle < -ZUN_MAX_CYCLE || rec->cycle > ZUN_MAX_CYCLE) return ERR_CYCLE_RANGE;
-    return ERR_NONE;
+    if (rec->jdn == jdn) {
+        jdn_to_zdate(rec);
+        if (rec->cycle >= -ZUN_MAX_CYCLE && rec->cycle <= ZUN_MAX_CYCLE) return ERR_NONE;
+    }
+    rec->valid = 0;
+    rec->error = ERR_CYCLE_RANGE;
+    return ERR_CYCLE_RANGE;
 }
 
 int32_t date_to_jdn(int64_t cycle, int64_t year, int64_t month, int64_t day, zdate *rec) {

@@ -43,6 +43,13 @@ PyObject *raise_zun_error(int32_t status, PyObject *detail);
  * those; NULL for either with an error set. Returns NULL. */
 PyObject *raise_zun_error_saying(int32_t status, PyObject *detail, PyObject *message);
 
+/* Raises zun.ZunError for a record that the library refused, with the status
+ * it holds and the words of zun_describe (zun_text.h) that every host gives
+ * ("day 31 is outside 1 to 30, the days of month 1 of year 540"); a code of
+ * the formatter's list (ERR_TEXT_FORM) keeps its own message. detail as for
+ * raise_zun_error. Returns NULL. */
+PyObject *raise_refusal(const zdate *rec, PyObject *detail);
+
 /* Whether obj is a truth value, which is no number of the calendar: a bool,
  * or an object whose type (or a base of it) is a bool type of another
  * library, such as numpy.bool_, which has __index__. */
@@ -71,7 +78,9 @@ int int64_value(PyObject *obj, int64_t *out);
 int32_t saturate(int64_t value);
 
 /* Fills rec with the date of a JDN and converts it back. Returns ERR_NONE,
- * or ERR_CYCLE_RANGE for a JDN outside cycles -ZUN_MAX_CYCLE to ZUN_MAX_CYCLE. */
+ * or ERR_CYCLE_RANGE for a JDN outside cycles -ZUN_MAX_CYCLE to ZUN_MAX_CYCLE,
+ * which rec then holds as the library holds a refusal (valid 0, error), with
+ * the date of the JDN when it fits in 32 bits. */
 int32_t date_of_jdn(int64_t jdn, zdate *rec);
 
 /* Fills rec with a date and converts it as zdate_to_jdn does. Returns

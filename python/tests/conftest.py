@@ -2,9 +2,10 @@
 
 The shared tables of expected values lie in the project at
 tests/fixture/dates.tsv, tests/fixture/formats.tsv,
-tests/fixture/arithmetic.tsv and tests/fixture/lines.tsv (ZUN_FIXTURE,
-ZUN_FORMATS, ZUN_ARITHMETIC and ZUN_LINES may name other copies), read by the
-project's reader of them, tests/fixture/zun_fixture.py.
+tests/fixture/arithmetic.tsv, tests/fixture/lines.tsv and
+tests/fixture/messages.tsv (ZUN_FIXTURE, ZUN_FORMATS, ZUN_ARITHMETIC,
+ZUN_LINES and ZUN_MESSAGES may name other copies), read by the project's
+reader of them, tests/fixture/zun_fixture.py.
 """
 
 from __future__ import annotations
@@ -26,6 +27,8 @@ FORMATS = os.environ.get("ZUN_FORMATS", os.path.join(PROJECT, "tests", "fixture"
 ARITHMETIC = os.environ.get("ZUN_ARITHMETIC",
                             os.path.join(PROJECT, "tests", "fixture", "arithmetic.tsv"))
 LINES = os.environ.get("ZUN_LINES", os.path.join(PROJECT, "tests", "fixture", "lines.tsv"))
+MESSAGES = os.environ.get("ZUN_MESSAGES",
+                          os.path.join(PROJECT, "tests", "fixture", "messages.tsv"))
 sys.path.insert(0, os.path.join(PROJECT, "tests", "fixture"))
 import zun_fixture  # type: ignore[import]  # noqa: E402  found on the path just set
 
@@ -68,6 +71,13 @@ def line_cases() -> list[dict[str, Any]]:
     cases: list[dict[str, Any]] = zun_fixture.line_cases(LINES)
     assert cases, f"no rows in {LINES}"
     return cases
+
+
+def message_rows() -> list[dict[str, Any]]:
+    """The rows of the table of refusals and what every host says of them."""
+    rows: list[dict[str, Any]] = zun_fixture.message_rows(MESSAGES)
+    assert rows, f"no rows in {MESSAGES}"
+    return rows
 
 
 def fields(row: dict[str, Any]) -> tuple[int, int, int, int]:

@@ -104,14 +104,17 @@ def test_moved_dates_kept_and_refused() -> None:
     # 5-541-1 has 29 days, 5-541 no month 13.
     assert day_30.add_years(1) == zun.Date(5, 541, 1, 29)
     assert zun.Date(5, 540, 13, 29).add_years(1) == zun.Date(5, 541, 12, 29)
+    # Refused, the date reached is said as zun.Date would say it.
     with pytest.raises(zun.ZunError) as caught:
         day_30.add_years(1, clamp=False)
-    assert str(caught.value).endswith("5-540-1-30 plus 1 year reaches 5-541-1-30")
+    assert str(caught.value) == ("day 30 is outside 1 to 29, the days of month 1 of year 541: "
+                                 "5-540-1-30 plus 1 year reaches 5-541-1-30")
     with refused("ERR_NO_MONTH_13"):
         zun.Date(5, 540, 13, 29).add_years(1, clamp=False)
+    # Beyond the cycles no date is reached: the status's own words, and the move.
     with pytest.raises(zun.ZunError) as caught:
         LAST.add_months(1)
-    assert str(caught.value).endswith("3300-1689-13-29 plus 1 month")
+    assert str(caught.value) == "cycle out of range (-3300 to 3300): 3300-1689-13-29 plus 1 month"
     # A count beyond 32 bits (or 64) lies beyond the cycles from any date.
     for n in (2**31, -(2**31) - 1, 2**100, -(2**100)):
         steps: list[Callable[[int], zun.Date]] = [D.add_days, D.add_months, D.add_years,

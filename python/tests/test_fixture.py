@@ -1,16 +1,19 @@
 """The shared tables of expected values: tests/fixture/dates.tsv, one row at a
 time through single dates and all rows at once through the array functions,
-its texts read strictly and leniently, and tests/fixture/parses.tsv of texts
-read by a pattern."""
+its texts read strictly and leniently, tests/fixture/parses.tsv of texts read
+by a pattern, and tests/fixture/messages.tsv of what every host says of a
+refusal."""
 
 from __future__ import annotations
 
+import functools
 import os
+from collections.abc import Callable
 from typing import Any
 
 import numpy as np
 import pytest
-from conftest import PROJECT, fields, fixture_rows, gregorian_date, refused
+from conftest import PROJECT, fields, fixture_rows, gregorian_date, message_rows, refused
 
 import zun
 import zun_fixture  # type: ignore[import]  # on the path that conftest sets
@@ -92,6 +95,34 @@ def test_text_read_by_a_pattern(row: dict[str, Any]) -> None:
     # What every host says of it, then what was read.
     assert caught.value.message == row["message"]
     assert str(caught.value).startswith(f"{row['message']}: text ")
+
+
+@pytest.mark.parametrize("row", message_rows(), ids=lambda r: f"line {r['line']}")
+def test_a_refusal_says_what_every_host_says(row: dict[str, Any]) -> None:
+    # Each way in that the row gives (the text read, the fields, the JDN), with
+    # its detail; of a good date before 1 March -4800, its Gregorian date asked
+    # for in each way that datetime and the formatter ask.
+    status, message = row["status"], row["message"]
+    refusals: list[tuple[Callable[[], object], str]] = []
+    if status == "ERR_CE_RANGE":
+        text = "{cycle}-{year}-{month}-{day}".format(**row)
+        for date in (zun.Date.parse(row["text"]), zun.Date(*fields(row)),
+                     zun.Date.from_jdn(row["jdn"])):
+            refusals += [(date.to_gregorian, text), (date.to_date, text),
+                         (functools.partial(date.format, "%i"), f"pattern '%i' for {text}")]
+    else:
+        if row["text"] is not None:
+            refusals.append((lambda: zun.Date.parse(row["text"]), f"date text {row['text']!r}"))
+        if row["cycle"] is not None:
+            refusals.append((lambda: zun.Date(*fields(row)),
+                             "{cycle}-{year}-{month}-{day}".format(**row)))
+        if row["jdn"] is not None:
+            refusals.append((lambda: zun.Date.from_jdn(row["jdn"]), f"JDN {row['jdn']}"))
+    for refuse, detail in refusals:
+        with pytest.raises(zun.ZunError) as caught:
+            refuse()
+        assert (caught.value.code, caught.value.message) == (status, message)
+        assert str(caught.value) == f"{message}: {detail}"
 
 
 def test_arrays_give_the_table() -> None:

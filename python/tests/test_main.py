@@ -38,10 +38,11 @@ def test_arguments_not_utf8_go_on() -> None:
     assert lines == [
         HEADER,
         b"540-1-1\t5-540-1-1\t196494\t2451934\t2001-01-24\tERR_NONE\t",
-        b"\\xff540-1-1\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)",
+        b"\\xff540-1-1\t\t\t\t\tERR_YEAR_RANGE\tyear 0 is outside 1 to 1689",
         b"540-1-2\\xff\t\t\t\t\tERR_TEXT_FORM\tnot a date text of the form [cycle-]year-month-day",
-        b"-5-540-1-1\t\t\t\t\tERR_CE_RANGE\tno Gregorian date for this day",
-        b"1-13-1\t\t\t\t\tERR_NO_MONTH_13\tno month 13 in a short year",
+        b"-5-540-1-1\t\t\t\t\tERR_CE_RANGE\tJDN -3717006 is before the first Gregorian date, "
+        b"1 March -4800 (JDN -32044)",
+        b"1-13-1\t\t\t\t\tERR_NO_MONTH_13\tyear 1 is short: it has no month 13",
         b"4-1-1-1\t4-1-1-1\t1\t1638547\t-0226-02-01\tERR_NONE\t",
     ]
     assert run([b"540-1-1", b"3300-1689-13-29"]) == (0, [
@@ -61,7 +62,7 @@ def test_strict_lenient_and_by_a_pattern() -> None:
                                                  b"540-1-1" + ROW_540_1_1])
     assert run([b"540-1-1x", b"--lenient", b"--", b"--lenient"]) == (1, [
         HEADER, b"540-1-1x" + ROW_540_1_1,
-        b"--lenient\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)"])
+        b"--lenient\t\t\t\t\tERR_YEAR_RANGE\tyear 0 is outside 1 to 1689"])
     # By a pattern, from arguments or lines; a refusal says where the text parts from it.
     by_pattern = [HEADER, b"1 Astarte 540" + ROW_540_1_1,
                   b"1 Astarte 540x\t\t\t\t\tERR_TEXT_MISMATCH\t"
@@ -88,19 +89,14 @@ def test_wrong_options(args: list[bytes], message: bytes) -> None:
 
 
 def test_standard_input_as_zun_convert_reads_it() -> None:
-    # zun-convert's own inputs and expected lines: the input, date and status
-    # columns agree everywhere (the messages are each host's own), and the
-    # lines of converted dates agree in full.
+    # zun-convert's own inputs and expected lines agree in full: a refused
+    # text is said in the words of every host.
     with open(os.path.join(TOOL_TESTS, "dates.txt"), "rb") as f:
         status, lines = run([], f.read())
     with open(os.path.join(TOOL_TESTS, "dates.expected"), "rb") as f:
         expected = f.read().split(b"\n")[:-1]
     assert status == 1 and len(lines) == len(expected) > 30
-    for line, tool in zip(lines, expected):
-        if b"\tERR_NONE\t" not in tool:
-            assert line.split(b"\t")[:6] == tool.split(b"\t")[:6]
-        else:
-            assert line == tool
+    assert lines == expected
 
 
 def shown_rows(lines: list[bytes]) -> list[tuple[bytes, str, str]]:
@@ -153,4 +149,4 @@ def test_help_and_version() -> None:
     status, lines = run([b"--version"])
     assert status == 0 and lines[0].startswith(b"python3 -m zun (zun) ")
     # After "--" they are texts like any other.
-    assert run([b"--", b"--help"])[1][1] == b"--help\t\t\t\t\tERR_YEAR_RANGE\tyear out of range (1 to 1689)"
+    assert run([b"--", b"--help"])[1][1] == b"--help\t\t\t\t\tERR_YEAR_RANGE\tyear 0 is outside 1 to 1689"

@@ -34,17 +34,25 @@ module ``zun._zun``.
 
 from __future__ import annotations
 
-import os
-import sys
-from typing import TYPE_CHECKING, Any, SupportsIndex
+# The package's own names are those of __all__: what it imports for itself is
+# private, and the names that only annotations use are imported for type
+# checkers alone (annotations are not evaluated at run time).
+import os as _os
+import sys as _sys
+import typing as _typing
 
 from . import _zun
 from ._zun import *  # noqa: F401,F403  the ERR_ codes
 from ._zun import Date, __version__, is_long_year, months_between, years_between
 
-if TYPE_CHECKING:
+if _typing.TYPE_CHECKING:
+    from typing import Any, SupportsIndex
+
     import numpy
     import numpy.typing
+
+# The future statement binds its feature's name; its effect on this file stays.
+del annotations
 
 # The header's status list and the formatter's failures (zun_format.h):
 # value -> (name, message).
@@ -56,9 +64,12 @@ class ZunError(ValueError):
     """A date or a text that the calendar refuses, or a pattern that formats none.
 
     ``code`` is the status name (``"ERR_DAY_RANGE"``), ``status`` its number
-    (4), ``detail`` what was refused, ``message`` why: the status's own words,
-    or those given (where a text read by a pattern parts from it, what is
-    wrong with a pattern).
+    (4), ``detail`` what was refused, ``message`` why, in the words of every
+    zun host: of a refused date, text or JDN, the library's description of it
+    (``"day 31 is outside 1 to 30, the days of month 1 of year 540"``); where a
+    text read by a pattern parts from it, or a pattern is bad, where and how;
+    else the status's own words, which a ZunError made with no message gets.
+    ``str()`` gives the message, then ``": "`` and the detail.
     """
 
     code: str
@@ -124,13 +135,13 @@ def _threads(threads: SupportsIndex | None) -> int:
     processor that this process may run on. Any integer type, as for every
     integer argument, and no bool."""
     if threads is None:
-        if hasattr(os, "sched_getaffinity"):
-            return len(os.sched_getaffinity(0))
-        return os.cpu_count() or 1
+        if hasattr(_os, "sched_getaffinity"):
+            return len(_os.sched_getaffinity(0))
+        return _os.cpu_count() or 1
     count = _zun._integer(threads, "threads")
     if count < 1:
         raise ValueError(f"threads must be at least 1, not {count}")
-    return min(count, sys.maxsize)
+    return min(count, _sys.maxsize)
 
 
 def from_jdn_array(
@@ -271,6 +282,12 @@ def from_datetime64_array(
     return rows
 
 
-# The status codes (zun.ERR_DAY_RANGE, ...) are attributes too.
+# Every name of the package, the status codes of zun.h and of the formatter
+# (zun_format.h) among them, as _zun holds them.
 __all__ = ["Date", "ZunError", "add_months_array", "from_datetime64_array", "from_jdn_array",
-           "is_long_year", "months_between", "to_jdn_array", "years_between", "__version__"]
+           "is_long_year", "months_between", "to_jdn_array", "years_between", "__version__",
+           "ERR_NONE", "ERR_YEAR_RANGE", "ERR_MONTH_RANGE", "ERR_NO_MONTH_13", "ERR_DAY_RANGE",
+           "ERR_CYCLE_RANGE", "ERR_DAY_OF_CYCLE_RANGE", "ERR_EMPTY_TEXT", "ERR_SEPARATOR_COUNT",
+           "ERR_CE_RANGE", "ERR_PATTERN_DIRECTIVE", "ERR_PATTERN_LONE_PERCENT",
+           "ERR_PATTERN_LENGTH", "ERR_TEXT_FORM", "ERR_TEXT_MISMATCH", "ERR_PATTERN_INCOMPLETE",
+           "ERR_FIELD_CONFLICT"]

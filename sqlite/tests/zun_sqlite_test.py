@@ -4,7 +4,8 @@ Usage: zun_sqlite_test.py PATH/TO/zun_sqlite.so [unittest options]
 ZUN_FIXTURE names the shared fixture of expected values, ZUN_FORMATS the
 shared table of dates written by a pattern, ZUN_PARSES that of dates read by
 one, ZUN_DATETIMES that of Gregorian date-times, ZUN_ARITHMETIC the shared
-table of calendar arithmetic; PYTHONPATH holds tests/fixture.
+table of calendar arithmetic, ZUN_MESSAGES that of refusals and what every
+host says of them; PYTHONPATH holds tests/fixture.
 
 The expected values come from that fixture, from SQLite's own date functions
 and from Python's datetime, never from the extension itself.
@@ -27,6 +28,25 @@ FORM = "not a date text of the form [cycle-]year-month-day"
 
 def hint(text):
     return f"{text} reads as a Gregorian date: use zun_from_gregorian(text)"
+
+
+# What zun_error says of a date that the library refuses: the status name,
+# then why in the words of every host (the class Messages holds the extension
+# to tests/fixture/messages.tsv for every status); a date reached beyond the
+# cycles, which no record names, gets the status's own words.
+DAY_31 = "ERR_DAY_RANGE: day 31 is outside 1 to 30, the days of month 1 of year 540"
+EMPTY = "ERR_EMPTY_TEXT: the text is empty"
+SEPARATORS = "ERR_SEPARATOR_COUNT: a date text has two to four '-'"
+BEYOND = "ERR_CYCLE_RANGE: cycle out of range (-3300 to 3300)"
+NO_MONTH_13_IN_541 = "ERR_NO_MONTH_13: year 541 is short: it has no month 13"
+
+
+def year_outside(year):
+    return f"ERR_YEAR_RANGE: year {year} is outside 1 to 1689"
+
+
+def cycle_outside(cycle):
+    return f"ERR_CYCLE_RANGE: cycle {cycle} is outside -3300 to 3300"
 
 # The library's stated figures and the bounds that follow from them.
 CYCLE_DAYS = 616894
@@ -171,7 +191,7 @@ class Fixture(unittest.TestCase):
             with self.subTest(line=row["line"], text=text):
                 self.assertEqual(self.one("zun_from_jdn(?)", row["jdn"]), text if good else None)
                 self.assertEqual(self.one("zun_jdn(?)", text), row["jdn"] if good else None)
-                self.assertEqual(self.one("zun_error(?)", text), None if good else row["status"])
+                self.assertEqual(status_name(self.one("zun_error(?)", text)), None if good else row["status"])
                 self.assertEqual(self.one("zun_gregorian(?)", text),
                                  gregorian if good and gregorian != "none" else None)
                 if gregorian != "none":
@@ -264,9 +284,10 @@ class ArithmeticFixture(unittest.TestCase):
                 # `from` is judged first; with both cycles beyond the range, from's.
                 failing = start if abs(start[0]) > 3300 or row["status"] != "ERR_CYCLE_RANGE" else to
             with self.subTest(line=row["line"], call=(name,) + arguments):
-                got = self.db.execute(f"SELECT {name}(?, ?), zun_error(?, ?, ?)",
-                                      arguments + (name,) + arguments).fetchone()
-                self.assertEqual(got, (expected, None if good else self.text_status(row, failing)))
+                got, error = self.db.execute(f"SELECT {name}(?, ?), zun_error(?, ?, ?)",
+                                             arguments + (name,) + arguments).fetchone()
+                self.assertEqual((got, status_name(error)),
+                                 (expected, None if good else self.text_status(row, failing)))
 
 
 class StartAndEnd(unittest.TestCase):
@@ -311,10 +332,10 @@ class StartAndEnd(unittest.TestCase):
         ("540-1-1", "month\x00", "ERR_EMBEDDED_NUL"),
         ("540-1-31", "year\x00", "ERR_EMBEDDED_NUL"),
         ("540-1-31", "week", "ERR_UNIT"),
-        ("540-1-31", "month", "ERR_DAY_RANGE"),
-        ("541-13-1", "year", "ERR_NO_MONTH_13"),
-        ("3301-1-1-1", "year", "ERR_CYCLE_RANGE"),
-        (2451934, "month", "ERR_SEPARATOR_COUNT"),  # a number is no date text
+        ("540-1-31", "month", DAY_31),
+        ("541-13-1", "year", NO_MONTH_13_IN_541),
+        ("3301-1-1-1", "year", cycle_outside(3301)),
+        (2451934, "month", SEPARATORS),  # a number is no date text
         (None, "week", None),
         ("540-1-31", None, None),
     ]
@@ -371,10 +392,10 @@ class ArithmeticArguments(unittest.TestCase):
         ("540-1-15", b"", None, "ERR_COUNT"),
         ("540-1-15", b"1\x00", None, "ERR_COUNT"),
         ("540-1-31", "abc", None, "ERR_COUNT"),  # the count first
-        ("540-1-31", 1, None, "ERR_DAY_RANGE"),
+        ("540-1-31", 1, None, DAY_31),
         ("540-1-15\x00", 1, None, "ERR_EMBEDDED_NUL"),
-        (2451934, 1, None, "ERR_SEPARATOR_COUNT"),  # a number is no date text, nor a JDN
-        ("540-1-15", -(2**31), None, "ERR_CYCLE_RANGE"),
+        (2451934, 1, None, SEPARATORS),  # a number is no date text, nor a JDN
+        ("540-1-15", -(2**31), None, BEYOND),
         (None, 1, None, None),
         (None, "abc", None, None),
         ("540-1-15", None, None, None),
@@ -385,10 +406,10 @@ class ArithmeticArguments(unittest.TestCase):
     BETWEEN = [
         (b"540-1-15", "540-3-15", 2, None),
         ("540-3-15", b"5-540-1-15", -2, None),
-        ("540-1-31", "541-13-1", None, "ERR_DAY_RANGE"),  # from first
-        ("540-1-1", "540-1-32", None, "ERR_DAY_RANGE"),
-        ("540-1-1", "541-13-1", None, "ERR_NO_MONTH_13"),
-        ("540-1-1", 2451934, None, "ERR_SEPARATOR_COUNT"),
+        ("540-1-31", "541-13-1", None, DAY_31),  # from first
+        ("540-1-1", "540-1-32", None, "ERR_DAY_RANGE: day 32 is outside 1 to 30, the days of month 1 of year 540"),
+        ("540-1-1", "541-13-1", None, NO_MONTH_13_IN_541),
+        ("540-1-1", 2451934, None, SEPARATORS),
         ("540-1-1", b"540-3-1\x00", None, "ERR_EMBEDDED_NUL"),
         (None, "540-1-32", None, None),
         ("540-1-32", None, None, None),
@@ -429,13 +450,13 @@ class ErrorOfAFunction(unittest.TestCase):
         return self.db.execute("SELECT zun_error(?, ?, ?)", arguments).fetchone()[0]
 
     def test_names(self):
-        self.assertEqual(self.one("ZUN_Add_Months", "540-1-31", 1), "ERR_DAY_RANGE")  # as SQL names functions
+        self.assertEqual(self.one("ZUN_Add_Months", "540-1-31", 1), DAY_31)  # as SQL names functions
         self.assertEqual(self.one(b"zun_add_years", "540-1-1", 2**40), "ERR_COUNT")
         self.assertIsNone(self.one("zun_years_between", "540-1-1", "541-1-1"))
         # zun_format's reasons, as zun_error(date, pattern) gives them.
         self.assertEqual(self.one("zun_format", "540-1-1", "%q"),
                          "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0")
-        self.assertEqual(self.one("zun_format", 2**31, "%Y"), "ERR_CYCLE_RANGE")
+        self.assertEqual(self.one("zun_format", 2**31, "%Y"), BEYOND)
         self.assertIsNone(self.one("zun_format", "540-1-1", "%Y"))
         self.assertIsNone(self.one(None, "540-1-31", 1))
 
@@ -481,16 +502,17 @@ class Formats(unittest.TestCase):
         (2451934, "%-d %B %Y", "1 Astarte 540", None),  # an integer is a JDN
         (2451934.9, "%J", "2451934", None),  # a real is cut as CAST does
         (-0.5, "%J %i", "0 -4713-11-24", None),
-        ("2451934", "%J", None, "ERR_SEPARATOR_COUNT"),  # a text is a date text, even of digits
-        (b"2451934", "%J", None, "ERR_SEPARATOR_COUNT"),
+        ("2451934", "%J", None, SEPARATORS),  # a text is a date text, even of digits
+        (b"2451934", "%J", None, SEPARATORS),
         (2035538064, "%K %i", "3300 +5568401-10-29", None),
-        (2035538065, "%K", None, "ERR_CYCLE_RANGE"),  # a 32-bit JDN of cycle 3301
-        (-2036579230, "%K", None, "ERR_CYCLE_RANGE"),
-        (2**31, "%K", None, "ERR_CYCLE_RANGE"),  # never cut to 32 bits
-        (-(2**63), "%K", None, "ERR_CYCLE_RANGE"),
-        (1e300, "%K", None, "ERR_CYCLE_RANGE"),
-        (-math.inf, "%K", None, "ERR_CYCLE_RANGE"),
-        (-32045, "%i", None, "ERR_CE_RANGE"),
+        (2035538065, "%K", None, cycle_outside(3301)),  # a 32-bit JDN of cycle 3301
+        (-2036579230, "%K", None, cycle_outside(-3301)),
+        (2**31, "%K", None, BEYOND),  # never cut to 32 bits, and no date of it
+        (-(2**63), "%K", None, BEYOND),
+        (1e300, "%K", None, BEYOND),
+        (-math.inf, "%K", None, BEYOND),
+        (-32045, "%i", None, "ERR_CE_RANGE: JDN -32045 is before the first Gregorian date, "
+                             "1 March -4800 (JDN -32044)"),
         ("540-1-1", 540, "540", None),  # a number as a pattern is its text
         # A bad pattern, said as every host says it: its directive and byte.
         ("540-1-1", "%q", None, "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0"),
@@ -501,7 +523,7 @@ class Formats(unittest.TestCase):
         # A date text refused as every function refuses it: the strict form,
         # and the Gregorian hint.
         ("565-12-1x7", "%Y", None, "ERR_TEXT_FORM: " + FORM),
-        ("2026-12-25", "%Y", None, "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("2026-12-25", "%Y", None, f"{year_outside(2026)}; {hint('2026-12-25')}"),
         # A byte 0 inside either value: never read as the shorter text before it.
         ("540-1-1\x00", "%Y", None, "ERR_EMBEDDED_NUL"),
         ("540-1-1", "%Y\x00%q", None, "ERR_EMBEDDED_NUL"),
@@ -632,25 +654,51 @@ class Lenient(unittest.TestCase):
                 self.assertEqual(jdn is None, expected is None)  # what it gives, every function reads
 
 
+class Messages(unittest.TestCase):
+    """zun_error of every refusal of the shared table (messages.tsv): the
+    status name, then why in the words of every host, through each function
+    that takes the date: as a text, and as a JDN, which zun_format takes."""
+
+    ROWS = zun_fixture.message_rows()
+
+    def test_table(self):
+        db = connect()
+        for row in self.ROWS:
+            expected = "%s: %s" % (row["status"], row["message"])
+            with self.subTest(line=row["line"]):
+                if row["text"] is not None and row["status"] == "ERR_CE_RANGE":
+                    # A good date: only its Gregorian date is refused.
+                    self.assertEqual(db.execute("SELECT zun_error(?1), zun_gregorian(?1), zun_error(?1, '%i')",
+                                                (row["text"],)).fetchone(), (None, None, expected))
+                elif row["text"] is not None:
+                    got = db.execute("SELECT zun_error(?1), zun_error(?1, '%Y'), "
+                                     "zun_error('zun_add_months', ?1, 1), zun_error('zun_end_of', ?1, 'year'), "
+                                     "zun_error('zun_months_between', '540-1-1', ?1)", (row["text"],)).fetchone()
+                    self.assertEqual(got, (expected,) * 5)
+                if row["jdn"] is not None:
+                    self.assertEqual(db.execute("SELECT zun_error(?, '%i')", (row["jdn"],)).fetchone()[0], expected)
+
+
 class GregorianHint(unittest.TestCase):
     """Every zun_error of a refused date text that reads as a Gregorian date
     says so; a refusal for anything else says nothing of it."""
 
     CASES = [
-        ("zun_error(?1)", ("2026-12-25",), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("zun_error(?1)", ("2026-12-25",), f"{year_outside(2026)}; {hint('2026-12-25')}"),
         ("zun_error(?1, ?2)", ("2026-12-25T10:00:00+01:00", "%Y"),
-         "ERR_YEAR_RANGE: " + hint("2026-12-25T10:00:00+01:00")),
-        ("zun_error('zun_add_days', ?1, ?2)", ("2026-12-25", 1), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
-        ("zun_error('zun_years_between', ?1, ?2)", ("540-1-1", "2026-12-25"), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+         f"{year_outside(2026)}; {hint('2026-12-25T10:00:00+01:00')}"),
+        ("zun_error('zun_add_days', ?1, ?2)", ("2026-12-25", 1), f"{year_outside(2026)}; {hint('2026-12-25')}"),
+        ("zun_error('zun_years_between', ?1, ?2)", ("540-1-1", "2026-12-25"),
+         f"{year_outside(2026)}; {hint('2026-12-25')}"),
         ("zun_error('zun_end_of', ?1, ?2)", ("1463-02-01 10:00", "year"),
          f"ERR_TEXT_FORM: {FORM}; {hint('1463-02-01 10:00')}"),
-        ("zun_error('zun_format', ?1, ?2)", ("2026-12-25", "%Y"), "ERR_YEAR_RANGE: " + hint("2026-12-25")),
+        ("zun_error('zun_format', ?1, ?2)", ("2026-12-25", "%Y"), f"{year_outside(2026)}; {hint('2026-12-25')}"),
         # What is asked is judged first, and is no date.
         ("zun_error('zun_add_days', ?1, ?2)", ("2026-12-25", "2026-12-25"), "ERR_COUNT"),
         ("zun_error(?1, ?2)", ("2026-12-25", "%q"), "ERR_PATTERN_DIRECTIVE: unknown directive %q at byte 0"),
         # A date reached beyond the cycles, a JDN: no text was refused.
-        ("zun_error('zun_add_days', ?1, ?2)", ("540-1-1", 2**31 - 1), "ERR_CYCLE_RANGE"),
-        ("zun_error(?1, ?2)", (2**31, "%Y"), "ERR_CYCLE_RANGE"),
+        ("zun_error('zun_add_days', ?1, ?2)", ("540-1-1", 2**31 - 1), BEYOND),
+        ("zun_error(?1, ?2)", (2**31, "%Y"), BEYOND),
         # A pattern read is no date text.
         ("zun_error('zun_parse', ?1, ?2)", ("2026-12-25", "%Y-%m-%d"), "ERR_YEAR_RANGE: year out of range (1 to 1689)"),
     ]
@@ -835,21 +883,21 @@ class BadInputs(unittest.TestCase):
     # (argument, zun_error): every text function gives NULL for these.
     DATE_TEXTS = [
         (None, None),  # SQL NULL in, NULL out
-        ("", "ERR_EMPTY_TEXT"),
-        (b"", "ERR_EMPTY_TEXT"),
-        ("540", "ERR_SEPARATOR_COUNT"),
-        ("1-2-3-4-5-6", "ERR_SEPARATOR_COUNT"),
-        ("garbage", "ERR_SEPARATOR_COUNT"),
-        ("0-1-1", "ERR_YEAR_RANGE"),
-        ("1690-1-1", "ERR_YEAR_RANGE"),
-        ("4294967836-1-1", "ERR_YEAR_RANGE"),  # saturates, not read as year 540
-        ("540-14-1", "ERR_MONTH_RANGE"),
-        ("1-13-1", "ERR_NO_MONTH_13"),
-        ("540-1-31", "ERR_DAY_RANGE"),
-        ("540-1-0", "ERR_DAY_RANGE"),
-        ("3301-1-1-1", "ERR_CYCLE_RANGE"),
-        ("-3301-1-1-1", "ERR_CYCLE_RANGE"),
-        (b"\xff\xfe-1-1", "ERR_YEAR_RANGE"),  # bytes that are no digits read as 0
+        ("", EMPTY),
+        (b"", EMPTY),
+        ("540", SEPARATORS),
+        ("1-2-3-4-5-6", SEPARATORS),
+        ("garbage", SEPARATORS),
+        ("0-1-1", year_outside(0)),
+        ("1690-1-1", year_outside(1690)),
+        ("4294967836-1-1", year_outside(2147483647)),  # saturates, not read as year 540
+        ("540-14-1", "ERR_MONTH_RANGE: month 14 is outside 1 to 13"),
+        ("1-13-1", "ERR_NO_MONTH_13: year 1 is short: it has no month 13"),
+        ("540-1-31", DAY_31),
+        ("540-1-0", "ERR_DAY_RANGE: day 0 is outside 1 to 30, the days of month 1 of year 540"),
+        ("3301-1-1-1", cycle_outside(3301)),
+        ("-3301-1-1-1", cycle_outside(-3301)),
+        (b"\xff\xfe-1-1", year_outside(0)),  # bytes that are no digits read as 0
         # Texts that the library reads as a date but that have another form
         # than [-]cycle-year-month-day or year-month-day, digits alone.
         ("565-12-1x7", "ERR_TEXT_FORM: " + FORM),
@@ -861,21 +909,21 @@ class BadInputs(unittest.TestCase):
         ("-540-1-1", "ERR_TEXT_FORM: " + FORM),  # a sign only before a cycle
         (b"540-1-1 ", "ERR_TEXT_FORM: " + FORM),
         # A text refused that reads as a Gregorian date: the hint to read it so.
-        ("2026-12-25", "ERR_YEAR_RANGE: " + hint("2026-12-25")),
-        (b"2026-12-25 10:00:00", "ERR_YEAR_RANGE: " + hint("2026-12-25 10:00:00")),
+        ("2026-12-25", f"{year_outside(2026)}; {hint('2026-12-25')}"),
+        (b"2026-12-25 10:00:00", f"{year_outside(2026)}; {hint('2026-12-25 10:00:00')}"),
         ("1463-02-01T10:00:00Z", f"ERR_TEXT_FORM: {FORM}; {hint('1463-02-01T10:00:00Z')}"),
-        ("2026-02-30", "ERR_YEAR_RANGE"),  # no Gregorian date
-        ("2026-1-25", "ERR_YEAR_RANGE"),  # no ISO date text
+        ("2026-02-30", year_outside(2026)),  # no Gregorian date
+        ("2026-1-25", year_outside(2026)),  # no ISO date text
         # A byte 0 inside the value: never read as the shorter date before it.
         ("540-1-1\x00", "ERR_EMBEDDED_NUL"),
         ("5-540-1-1\x00junk", "ERR_EMBEDDED_NUL"),
         (b"540-1-1\x00", "ERR_EMBEDDED_NUL"),
         (b"\x00540-1-1", "ERR_EMBEDDED_NUL"),
         # Numbers are read as their text, which is no date.
-        (540, "ERR_SEPARATOR_COUNT"),
-        (2**63 - 1, "ERR_SEPARATOR_COUNT"),
-        (-1.5, "ERR_SEPARATOR_COUNT"),
-        (2451934.5, "ERR_SEPARATOR_COUNT"),
+        (540, SEPARATORS),
+        (2**63 - 1, SEPARATORS),
+        (-1.5, SEPARATORS),
+        (2451934.5, SEPARATORS),
     ]
 
     # Arguments that neither zun_from_jdn nor zun_is_long_year accept.
@@ -971,9 +1019,9 @@ class BlobsInEveryEncoding(unittest.TestCase):
         ("zun_format(a, '%K-%Y')", b"540-1-1", "5-540"),
         ("zun_format(zun_jdn('540-1-1'), a)", b"%K-%Y \xc3\xa9", "5-540 \u00e9"),
         ("zun_error(a)", b"540-1-1", None),
-        ("zun_error(a)", b"540-1-31", "ERR_DAY_RANGE"),
-        ("zun_error(a)", b"", "ERR_EMPTY_TEXT"),
-        ("zun_error(a)", b"540-1", "ERR_SEPARATOR_COUNT"),  # odd length: no UTF-16 unit lost
+        ("zun_error(a)", b"540-1-31", DAY_31),
+        ("zun_error(a)", b"", EMPTY),
+        ("zun_error(a)", b"540-1", SEPARATORS),  # odd length: no UTF-16 unit lost
         ("zun_error(a, '%Y')", b"540-1-1", None),
         ("zun_is_long_year(a)", b"540", 1),
         ("zun_from_jdn(a)", b" 2451934 ", "5-540-1-1"),
