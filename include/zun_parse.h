@@ -142,6 +142,8 @@ typedef struct zun_parse_where_ {
     size_t text_at;    /* the byte of the text where it and the pattern part */
     size_t pattern_at; /* the directive or byte of the pattern there, or that
                           disagrees with the date */
+    int judged;        /* 1 when zdate_to_jdn refused the date of the fields read: */
+    zdate refused;     /* that record, which zun_describe words */
 } zun_parse_where_;
 
 /* A field read: its value, whether the text gave it, and the byte of the
@@ -491,6 +493,14 @@ static inline int zun_parse_date_(int32_t cycle, int32_t year, int32_t month, in
     return rec->valid == 1 ? ERR_NONE : (int)rec->error;
 }
 
+/* The status of a date of the fields read that zdate_to_jdn refused, noted
+ * for zun_parse_describe. */
+static inline int zun_parse_refused_(const zdate *day, zun_parse_where_ *where) {
+    where->judged = 1;
+    where->refused = *day;
+    return (int)day->error;
+}
+
 /*
  * The date that the fields name, each whole date of them judged in turn (year,
  * month and day; year and day of the year; day of the cycle; JDN; Gregorian
@@ -513,7 +523,7 @@ static inline int zun_parse_date_of_(const zun_parse_fields_ *fields, zdate *rec
         status = zun_parse_date_(cycle, (int32_t)f[ZUN_PARSE_F_YEAR_].value,
                                  (int32_t)f[ZUN_PARSE_F_MONTH_].value,
                                  (int32_t)f[ZUN_PARSE_F_DAY_].value, &day);
-        if (status != ERR_NONE) return status;
+        if (status != ERR_NONE) return zun_parse_refused_(&day, where);
         jdn[named] = day.jdn;
         at[named++] = f[ZUN_PARSE_F_DAY_].at;
     }
@@ -521,7 +531,7 @@ static inline int zun_parse_date_of_(const zun_parse_fields_ *fields, zdate *rec
         const int32_t year = (int32_t)f[ZUN_PARSE_F_YEAR_].value;
         const int64_t year_day = f[ZUN_PARSE_F_YEAR_DAY_].value;
         status = zun_parse_date_(cycle, year, 1, 1, &day);
-        if (status != ERR_NONE) return status;
+        if (status != ERR_NONE) return zun_parse_refused_(&day, where);
         if (year_day < 1 || year_day > zun_days_in_year(year)) return ERR_DAY_RANGE;
         jdn[named] = day.jdn + year_day - 1;
         at[named++] = f[ZUN_PARSE_F_YEAR_DAY_].at;
@@ -529,7 +539,7 @@ static inline int zun_parse_date_of_(const zun_parse_fields_ *fields, zdate *rec
     if (f[ZUN_PARSE_F_DAY_OF_CYCLE_].given) {
         const int64_t count = f[ZUN_PARSE_F_DAY_OF_CYCLE_].value;
         status = zun_parse_date_(cycle, 1, 1, 1, &day);
-        if (status != ERR_NONE) return status;
+        if (status != ERR_NONE) return zun_parse_refused_(&day, where);
         if (count < 1 || count > ZUN_CYCLE_DAYS) return ERR_DAY_OF_CYCLE_RANGE;
         jdn[named] = day.jdn + count - 1;
         at[named++] = f[ZUN_PARSE_F_DAY_OF_CYCLE_].at;
@@ -594,6 +604,7 @@ static inline int zun_parse_at_(const char *text, const char *pattern, zdate *re
     int status;
     memset(&fields, 0, sizeof fields);
     where->text_at = where->pattern_at = 0;
+    where->judged = 0;
     rec->cycle = rec->year = rec->month = rec->day = 0;
     rec->valid = 0;
     rec->day_of_cycle = rec->jdn = 0;
@@ -674,7 +685,12 @@ static inline void zun_parse_add_pattern_item_(zun_text_message *m, const char *
  *   the text goes on at byte 9, past the end of the pattern
  *   %A at byte 0 of the pattern disagrees with the other fields
  *                                                  ERR_FIELD_CONFLICT
- *   day out of range for the month                 the date's own status
+ *   day 31 is outside 1 to 30, the days of month 1 of year 540
+ *                                                  the date's own status, as
+ *                                                  zun_describe words it (the
+ *                                                  short message of a JDN, a
+ *                                                  day of the year or of the
+ *                                                  cycle beyond its range)
  *
  * Returns the length of the message, at most 159, or 0 with out empty when
  * the text reads as a date.
@@ -720,7 +736,11 @@ static inline size_t zun_parse_describe(char *out, size_t size, const char *text
             zun_text_message_add_text(&m, " of the pattern disagrees with the other fields");
             break;
         default: {
+            /* A date of the fields read, as zun_describe words its refusal;
+             * else (a JDN, a day of the year or of the cycle beyond its
+             * range) the status's short message. */
             const char *message = zun_format_error_message(rec.error);
+            if (where.judged) return zun_describe(out, size, &where.refused);
             zun_text_message_add_text(&m, message != NULL ? message : "not a date");
             break;
         }

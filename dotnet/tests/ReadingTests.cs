@@ -120,7 +120,7 @@ namespace Zun.Tests
                 new { Call = (Action)(() => ZunDate.ParseLenient("2026-12-25")), Code = "ERR_YEAR_RANGE",
                       Message = "year out of range (1 to 1689): date text \"2026-12-25\"; " + Hint },
                 new { Call = (Action)(() => ZunDate.ParseExact("2026-12-25", "%Y-%m-%d")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): text \"2026-12-25\" by pattern \"%Y-%m-%d\"; " + Hint },
+                      Message = "year 2026 is outside 1 to 1689: text \"2026-12-25\" by pattern \"%Y-%m-%d\"; " + Hint },
                 // A Gregorian date beyond the cycles is one all the same.
                 new { Call = (Action)(() => ZunDate.Parse("+9000000-01-01")), Code = "ERR_YEAR_RANGE",
                       Message = "year out of range (1 to 1689): date text \"+9000000-01-01\"; "

@@ -582,7 +582,7 @@ class Parses(unittest.TestCase):
         ("2001-01-24", "%i", "5-540-1-1", None),
         ("-5-540-1-1", "%K-%Y-%-m-%-d", "-5-540-1-1", None),
         ("540-1-1", "%Y-%m-%d", None, "ERR_TEXT_MISMATCH: the text does not match %m at byte 4"),
-        ("540-01-31", "%Y-%m-%d", None, "ERR_DAY_RANGE: day out of range for the month"),
+        ("540-01-31", "%Y-%m-%d", None, "ERR_DAY_RANGE: day 31 is outside 1 to 30, the days of month 1 of year 540"),
         ("540-01-01", "%Y-%m-%d %H", None, "ERR_PATTERN_DIRECTIVE: unknown directive %H at byte 9"),
         # A byte 0 inside either value: never read as the shorter text before
         # it; a bad pattern is said first, as zun_format says it.
@@ -700,7 +700,7 @@ class GregorianHint(unittest.TestCase):
         ("zun_error('zun_add_days', ?1, ?2)", ("540-1-1", 2**31 - 1), BEYOND),
         ("zun_error(?1, ?2)", (2**31, "%Y"), BEYOND),
         # A pattern read is no date text.
-        ("zun_error('zun_parse', ?1, ?2)", ("2026-12-25", "%Y-%m-%d"), "ERR_YEAR_RANGE: year out of range (1 to 1689)"),
+        ("zun_error('zun_parse', ?1, ?2)", ("2026-12-25", "%Y-%m-%d"), "ERR_YEAR_RANGE: year 2026 is outside 1 to 1689"),
     ]
 
     def test_cases(self):
