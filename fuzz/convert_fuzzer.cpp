@@ -21,7 +21,10 @@
 #include "input.hpp"
 #include "output.hpp"
 #include "zun.h"
+#include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_parse.h"
+#include "zun_text.h"
 
 namespace {
 
@@ -80,11 +83,8 @@ std::string visible(std::string_view text) {
 }
 
 std::string status_name(std::int32_t code) {
-#define FUZZ_STATUS_NAME(value, name, message) \
-    if (code == (value)) return #name;
-    ZUN_STATUS_LIST(FUZZ_STATUS_NAME)
-#undef FUZZ_STATUS_NAME
-    return "?";
+    const char *name = zun_format_error_name(code);  // zun.h's list and the formatter's
+    return name != nullptr ? name : "?";
 }
 
 std::vector<std::string_view> split(std::string_view text, char at) {
@@ -152,15 +152,32 @@ void check_row(std::string_view line, const std::vector<std::string_view> &colum
     std::string refusal;  // the status of a refused line
     if (gregorian) {
         const GregorianLine read = read_gregorian_line(line);
+        std::int64_t year = 0;
+        std::int32_t month = 0, day = 0;
         if (read.status == "ERR_NONE") {
             rec.jdn = read.jdn;
+            jdn_to_zdate(&rec);
+            FUZZ_CHECK(zdate_to_ce_date(&rec, &y, &m, &d) == 1);
+        } else if (read.status == "NOT_A_GREGORIAN_DATE" &&
+                   zun_read_iso_date_time(text.c_str(), &year, &month, &day) == 1) {
+            // A date and a time of day: the date it writes, as the date alone gives it.
+            char date_alone[32];
+            std::snprintf(date_alone, sizeof date_alone, "%.10s", text.c_str());
+            const GregorianLine alone = read_gregorian_line(date_alone);
+            if (text[0] == '+' || text[0] == '-' || alone.status != "ERR_NONE") return;
+            rec.jdn = alone.jdn;
             jdn_to_zdate(&rec);
             FUZZ_CHECK(zdate_to_ce_date(&rec, &y, &m, &d) == 1);
         } else {
             refusal = read.status;
         }
-    } else if (zdate_str_to_zdate(text.c_str(), &rec) != 1 ||
-               zdate_to_ce_date(&rec, &y, &m, &d) != 1) {
+    } else if (zdate_str_to_zdate(text.c_str(), &rec) != 1) {
+        refusal = status_name(rec.error);
+    } else if (zun_check_text_form(text.c_str(), &rec) != 1 ||
+               std::strlen(text.c_str()) != text.size()) {
+        // Read strictly, the whole line must be a date text.
+        refusal = "ERR_TEXT_FORM";
+    } else if (zdate_to_ce_date(&rec, &y, &m, &d) != 1) {
         refusal = status_name(rec.error);
     }
     FUZZ_CHECK(columns[0] == visible(line));

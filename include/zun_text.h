@@ -104,6 +104,37 @@ static inline char *zun_text_put_int_(char *p, int32_t value) {
     return p + 1;
 }
 
+/* Writes n (below 10000) in decimal at p without zeros in front and returns
+ * the end. Four bytes are written whatever the count of digits, which takes no
+ * branch on it: the four digits with their zeros in front, as one word, moved
+ * back over those zeros. */
+static inline char *zun_text_put_small_(char *p, uint32_t n) {
+    const char *pairs = zun_text_digit_pairs_();
+    const uint16_t probe = 1;
+    const unsigned digits = 1u + (n >= 10u) + (n >= 100u) + (n >= 1000u);
+    uint16_t high, low;
+    uint32_t word;
+    memcpy(&high, pairs + 2 * (n / 100u), 2);
+    memcpy(&low, pairs + 2 * (n % 100u), 2);
+    if (*(const unsigned char *)&probe == 1) { /* little-endian: the first digit lowest */
+        word = ((uint32_t)low << 16 | high) >> (8u * (4u - digits));
+    } else {
+        word = ((uint32_t)high << 16 | low) << (8u * (4u - digits));
+    }
+    memcpy(p, &word, 4);
+    return p + digits;
+}
+
+/* A field of a date text: as zun_text_put_int_, without a branch on the
+ * count of digits below 10000; writes up to three bytes past its end. */
+static inline char *zun_text_put_field_(char *p, int32_t value) {
+    const uint32_t n = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+    *p = '-';
+    p += value < 0;
+    if (n >= 10000u) return zun_text_put_digits_(p, n, 1);
+    return zun_text_put_small_(p, n);
+}
+
 /*
  * Writes the date text of rec's cycle, year, month and day (no other field is
  * read), "cycle-year-month-day" in decimal, and a NUL into out, which holds
@@ -113,13 +144,13 @@ static inline char *zun_text_put_int_(char *p, int32_t value) {
  * written, also those of no date.
  */
 static inline size_t zun_write_date_text(char *out, const zdate *rec) {
-    char *p = zun_text_put_int_(out, rec->cycle);
+    char *p = zun_text_put_field_(out, rec->cycle);
     *p++ = '-';
-    p = zun_text_put_int_(p, rec->year);
+    p = zun_text_put_field_(p, rec->year);
     *p++ = '-';
-    p = zun_text_put_int_(p, rec->month);
+    p = zun_text_put_field_(p, rec->month);
     *p++ = '-';
-    p = zun_text_put_int_(p, rec->day);
+    p = zun_text_put_field_(p, rec->day);
     *p = '\0';
     return (size_t)(p - out);
 }
@@ -135,17 +166,31 @@ static inline size_t zun_write_date_text(char *out, const zdate *rec) {
  */
 static inline size_t zun_write_iso_date(char *out, int32_t year, int32_t month, int32_t day) {
     const uint32_t magnitude = year < 0 ? 0u - (uint32_t)year : (uint32_t)year;
+    const char *pairs = zun_text_digit_pairs_();
     char *p = out;
     if (year < 0) {
         *p++ = '-';
     } else if (year > ZUN_ISO_PLAIN_YEAR_MAX) {
         *p++ = '+';
     }
-    p = zun_text_put_digits_(p, magnitude, ZUN_ISO_YEAR_DIGITS);
+    if (magnitude < 10000u) {
+        memcpy(p, pairs + 2 * (magnitude / 100u), 2);
+        memcpy(p + 2, pairs + 2 * (magnitude % 100u), 2);
+        p += 4;
+    } else if (magnitude < 100000000u) {
+        const uint32_t low = magnitude % 10000u;
+        p = zun_text_put_small_(p, magnitude / 10000u);
+        memcpy(p, pairs + 2 * (low / 100u), 2);
+        memcpy(p + 2, pairs + 2 * (low % 100u), 2);
+        p += 4;
+    } else {
+        p = zun_text_put_digits_(p, magnitude, ZUN_ISO_YEAR_DIGITS);
+    }
     *p++ = '-';
-    p = zun_text_put_digits_(p, (uint32_t)month, 2);
-    *p++ = '-';
-    p = zun_text_put_digits_(p, (uint32_t)day, 2);
+    memcpy(p, pairs + 2 * ((uint32_t)month % 100u), 2);
+    p[2] = '-';
+    memcpy(p + 3, pairs + 2 * ((uint32_t)day % 100u), 2);
+    p += 5;
     *p = '\0';
     return (size_t)(p - out);
 }

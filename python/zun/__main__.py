@@ -61,7 +61,8 @@ def convert(text: bytes, size: int | None = None, *, strict: bool = True,
             pattern: str | None = None) -> tuple[str, bool]:
     """The output line of one date text, and whether it converted: read
     strictly, leniently (strict=False) or by a pattern. As for every host of
-    the library, a NUL byte ends the text that is read. size is the bytes of
+    the library, a NUL byte ends the text that is read; read strictly, a text
+    with bytes after a NUL is not of the form of a date text. size is the bytes of
     a line of which text holds only the start, when it is too long."""
     size = len(text) if size is None else size
     if size > _zun._LINE_MAX_BYTES:
@@ -74,6 +75,11 @@ def convert(text: bytes, size: int | None = None, *, strict: bool = True,
     except ZunError as e:
         # The status's own words, or where a text parts from the pattern.
         return f"{visible(text)}\t\t\t\t\t{e.code}\t{e.message}", False
+    if strict and pattern is None and len(read) != len(text):
+        # Bytes after a NUL: the library read the text up to it, but a date
+        # text read strictly is the whole line, of digits and '-' only.
+        name, words = _STATUS[_zun.ERR_TEXT_FORM]
+        return f"{visible(text)}\t\t\t\t\t{name}\t{words}", False
     return (f"{visible(text)}\t{date}\t{date.day_of_cycle}\t{date.jdn}\t{gregorian}"
             f"\t{_STATUS[0][0]}\t", True)
 

@@ -2,6 +2,7 @@
 #include "convert.hpp"
 
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "month.hpp"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_parse.h"
 #include "zun_text.h"
 
 namespace zun_convert {
@@ -171,14 +173,15 @@ Outcome convert(std::string_view input, const char *c_text, const Options &optio
     return out;
 }
 
-// A Gregorian date that the library takes: from 1 March -4800 to the last
-// day of cycle ZUN_MAX_CYCLE. The day has its JDN and zun date in out;
+// A Gregorian date, or the date of a date-time (2026-12-25T10:00:00Z, the
+// day as written, whatever its offset), that the library takes: from 1 March
+// -4800 to the last day of cycle ZUN_MAX_CYCLE. The day has its JDN and zun date in out;
 // outside, out gets the library's status for it (ERR_CE_RANGE before,
 // ERR_CYCLE_RANGE after) and no date.
 bool read_gregorian(Outcome &out, const char *c_text) {
     std::int64_t year = 0;
     std::int32_t month = 0, day = 0;
-    if (zun_read_iso_date(c_text, &year, &month, &day) == 0) {
+    if (zun_read_iso_date_time(c_text, &year, &month, &day) == 0) {
         out.refusal = NOT_A_GREGORIAN_DATE;
         return false;
     }
@@ -226,10 +229,30 @@ bool move_date(Outcome &out, const Duration &duration) {
     return true;
 }
 
+// A date text read strictly: the library's reading, then the form of the
+// whole input. A NUL inside a line ends the library's reading but not the
+// line, so a line that holds one is not of the form either; its length is
+// known here, and a text of the form holds digits and '-' alone.
+bool read_date_text(Outcome &out, const char *c_text, const Options &options) {
+    if (zdate_str_to_zdate(c_text, &out.rec) != 1) return false;
+    if (options.lenient) return true;
+    if (zun_check_text_form(c_text, &out.rec) == 1 &&
+        std::memchr(c_text, '\0', out.input.size()) == nullptr) {
+        return true;
+    }
+    out.rec.valid = 0;
+    out.rec.error = ERR_TEXT_FORM;
+    return false;
+}
+
 // The date of an input as read, not yet moved by --add.
 bool read_input_date(Outcome &out, const char *c_text, const Options &options) {
     if (options.gregorian) return read_gregorian(out, c_text);
-    if (!options.jdn) return zdate_str_to_zdate(c_text, &out.rec) == 1;
+    if (options.by_pattern) {
+        out.pattern_refused = zun_parse(c_text, options.pattern.c_str(), &out.rec) != 1;
+        return !out.pattern_refused;
+    }
+    if (!options.jdn) return read_date_text(out, c_text, options);
     if (!read_jdn_into(out.input, out.rec.jdn)) {
         out.refusal = NOT_A_JDN;
         return false;
@@ -278,7 +301,7 @@ void put_message(Cursor &c, const Outcome &out, const Options &options) {
     }
     if (out.refusal == NOT_A_GREGORIAN_DATE) {
         c << "not a day of the Gregorian calendar in ISO 8601 form: YYYY-MM-DD, or a sign "
-             "and at least four digits of the year";
+             "and at least four digits of the year, with or without a time of day";
         return;
     }
     // A Gregorian date outside the days that the library converts.
@@ -303,7 +326,21 @@ void put_message(Cursor &c, const Outcome &out, const Options &options) {
         put_date_text(c, out.rec);
         c << ": ";
     }
-    put_refusal_message(c, out.rec);
+    // The input is a C text: a NUL follows it, for the line and the argument alike.
+    if (out.pattern_refused) {
+        char words[ZUN_MESSAGE_SIZE];
+        c << std::string_view(words, zun_parse_describe(words, sizeof words, out.input.data(),
+                                                        options.pattern.c_str()));
+    } else {
+        put_refusal_message(c, out.rec);
+    }
+    // A text refused as a zun date that is a Gregorian one: the way to read it.
+    if (!options.jdn && !options.gregorian && !out.date_known) {
+        char hint[ZUN_MESSAGE_SIZE];
+        const std::size_t length =
+            zun_gregorian_hint(hint, sizeof hint, out.input.data(), "use --gregorian");
+        if (length > 0) c << "; " << std::string_view(hint, length);
+    }
 }
 
 void put_status(Cursor &c, const Outcome &out) {
@@ -332,7 +369,7 @@ char *put_conversion_json(char *p, std::size_t room, const Outcome &out, const O
     *p++ = '"';
     if (out.refusal.empty()) p = put_int(put_text(p, ",\"code\":"), out.rec.error);
     if (!out.converted) {
-        char words[WORDS_ROOM];
+        char words[MESSAGE_ROOM];
         Cursor message(words, sizeof words);
         put_message(message, out, options);
         p = put_text(p, ",\"message\":");
@@ -560,8 +597,10 @@ std::optional<std::int32_t> read_jdn(std::string_view text) {
 }
 
 void print_conversion(Output &output, const Outcome &out, const Options &options) {
+    // The input and the message as JSON strings at their longest, and room
+    // for the words, names and numbers of the other members.
     const std::size_t room =
-        json_string_room(out.input.size()) + json_string_room(WORDS_ROOM) + WORDS_ROOM;
+        json_string_room(out.input.size()) + json_string_room(MESSAGE_ROOM) + 2 * WORDS_ROOM;
     Cursor c = output.room(room);
     if (options.json) {
         c.move_to(put_conversion_json(c.position(), room, out, options));

@@ -31,8 +31,18 @@ constexpr std::string_view TSV_HEADER =
 struct Options {
     bool json = false;
     bool jdn = false;
-    bool gregorian = false;  // the inputs are ISO 8601 Gregorian dates
-    bool month = false;
+    bool gregorian = false;  // the inputs are ISO 8601 Gregorian dates or date-times
+    // A date text is read strictly: of the form [-]cycle-year-month-day or
+    // year-month-day, in the whole line; with --lenient, as the library reads it.
+    bool lenient = false;
+    bool by_pattern = false;  // --pattern: the inputs are read by `pattern`
+    std::string pattern;      // a pattern that names a whole date (zun_parse.h)
+    bool month = false;       // --month or --year: the calendar that holds each input
+    // --year: the year's months, not one month; --list: the month as a table
+    // of its days, not a grid; the day that a grid marks: today, on a terminal.
+    bool whole_year = false;
+    bool list = false;
+    std::optional<std::int32_t> today_jdn;
     bool formatted = false;  // --format was given
     std::string format;      // its pattern, good by zun_format_check
     bool line_buffered = false;
@@ -47,6 +57,7 @@ struct Outcome {
     bool converted = false;        // every step succeeded
     bool date_known = false;       // rec holds a day with its JDN and day of cycle
     std::string_view refusal;      // the tool's own status (NOT_A_JDN, ...), if refused so
+    bool pattern_refused = false;  // --pattern: zun_parse refused the input
     std::uint64_t line_bytes = 0;  // LINE_TOO_LONG: the bytes of the input
     std::int32_t ce_year = 0, ce_month = 0, ce_day = 0;
     bool moved = false;    // --add moved the date: rec holds the date reached
@@ -62,8 +73,9 @@ struct Outcome {
 std::optional<std::int32_t> read_jdn(std::string_view text);
 
 // The date of an input, into out: a JDN with --jdn, a Gregorian date with
-// --gregorian, else a date text (c_text holds its bytes followed by a NUL);
-// then moved by --add. False when it has none.
+// --gregorian, a text read by the pattern with --pattern, else a date text
+// (c_text holds its bytes followed by a NUL); then moved by --add. False when
+// it has none.
 bool read_date(Outcome &out, std::string_view input, const char *c_text, const Options &options);
 
 // The line of an outcome: its row, or its JSON object with --json.

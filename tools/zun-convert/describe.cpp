@@ -4,20 +4,22 @@
 #include <algorithm>
 #include <array>
 
+#include "zun_format.h"
 #include "zun_text.h"
 
 namespace zun_convert {
 namespace {
 
-// The status codes and their names, from zun.h's list.
+// The status codes and their names, from zun.h's list and the formatter's
+// (ERR_TEXT_FORM, ERR_TEXT_MISMATCH, ...).
 struct Status {
     std::int32_t code;
     std::string_view name;
 };
 #define ZUN_CONVERT_STATUS(value, name, message) Status{name, #name},
-constexpr std::array STATUSES{ZUN_STATUS_LIST(ZUN_CONVERT_STATUS)};
+constexpr std::array STATUSES{ZUN_STATUS_LIST(ZUN_CONVERT_STATUS)
+                                  ZUN_FORMAT_ERROR_LIST(ZUN_CONVERT_STATUS)};
 #undef ZUN_CONVERT_STATUS
-
 
 }  // namespace
 
@@ -37,8 +39,15 @@ void put_status_name(Cursor &out, std::int32_t code) {
     }
 }
 
-// The words are zun_describe's, as every host gives them.
+// The words are zun_describe's, as every host gives them; a status of the
+// formatter's list (ERR_TEXT_FORM) has its own words.
 void put_refusal_message(Cursor &out, const zdate &rec) {
+    if (zun_status_name(rec.error) == nullptr) {
+        if (const char *words = zun_format_error_message(rec.error); words != nullptr) {
+            out << std::string_view(words);
+            return;
+        }
+    }
     char message[ZUN_MESSAGE_SIZE];
     out << std::string_view(message, zun_describe(message, sizeof message, &rec));
 }

@@ -10,12 +10,17 @@
 
 #include "output.hpp"
 #include "zun.h"
+#include "zun_text.h"
 
 namespace zun_convert {
 
 // Room enough for any of the words below but visible_text: a message holds
 // at most a date text (47 characters) and five 32-bit numbers besides its words.
 constexpr std::size_t WORDS_ROOM = 256;
+// Room enough for the message of a refused input: zun_describe's words or
+// zun_parse_describe's (each less than ZUN_MESSAGE_SIZE), a date text before
+// them, and a Gregorian hint after them.
+constexpr std::size_t MESSAGE_ROOM = 2 * ZUN_MESSAGE_SIZE + 64;
 
 // The name of a status code as zun.h lists it (ERR_DAY_RANGE for 4), or an
 // empty text for a value that names no code.

@@ -31,8 +31,8 @@ constexpr std::size_t KEPT_LINE_BYTES = QUOTED_LINE_BYTES + 1;
 // be read.
 using ReadBytes = std::ptrdiff_t (*)(void *context, char *into, std::size_t room);
 
-// Leaves a byte that a vector grows by as it is (unset), where a plain
-// vector would clear it: a block grows by a whole read before the read fills it.
+// An allocator whose vectors grow without clearing the bytes they grow by: a
+// block grows by a whole read's room before the read fills it.
 template <typename T>
 struct UnsetAllocator : std::allocator<T> {
     template <typename U>
@@ -69,8 +69,10 @@ struct Line {
 
 class BlockReader {
    public:
-    // What one read asks for: some ten thousand lines of dates.
-    static constexpr std::size_t READ_BYTES = std::size_t{1} << 18;
+    // What one read asks for: some five thousand lines of dates, a block that
+    // a thread converts in a fraction of a millisecond, so that several
+    // threads start soon and end together, and their blocks' memory stays small.
+    static constexpr std::size_t READ_BYTES = std::size_t{1} << 16;
 
     explicit BlockReader(int fd);  // reads the descriptor
     // Reads by `read`, asking for read_bytes at a time (fewer: smaller blocks).

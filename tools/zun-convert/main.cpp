@@ -26,11 +26,15 @@
 #include "convert.hpp"
 #include "describe.hpp"
 #include "duration.hpp"
+#include "ics.hpp"
 #include "input.hpp"
 #include "zun_lines.h"
 #include "output.hpp"
 #include "zun.h"
 #include "zun_format.h"
+#include "zun_gregorian.h"
+#include "zun_parse.h"
+#include "zun_text.h"
 
 namespace zun_convert {
 namespace {
@@ -70,6 +74,24 @@ std::string pattern_fault(const std::string &pattern) {
     return fault + "a line end (line feed or carriage return) would split the line of an input";
 }
 
+// Why a pattern cannot read dates, or nothing when it can: a fault of its own
+// (zun_format_check's) or one that names no whole date, in zun_parse_describe's
+// words, with the pattern quoted as --format quotes it.
+std::string reading_pattern_fault(const std::string &pattern) {
+    zdate rec{};
+    if (zun_parse("", pattern.c_str(), &rec) == 1 ||
+        (rec.error != ERR_PATTERN_INCOMPLETE && zun_format_check(pattern.c_str()) == 0)) {
+        return {};
+    }
+    char message[ZUN_MESSAGE_SIZE];
+    const std::size_t length = zun_parse_describe(message, sizeof message, "", pattern.c_str());
+    const std::string_view quoted = std::string_view(pattern).substr(0, QUOTED_PATTERN_BYTES);
+    return "invalid pattern \"" + words<visible_text_room(QUOTED_PATTERN_BYTES)>([&](Cursor &c) {
+               put_visible_text(c, quoted);
+           }) +
+           "\": " + std::string(message, length);
+}
+
 // The text after the options of --help: the forms of an input, and where the
 // rest is told (the manual page, and docs/zun-convert.md in the source tree).
 constexpr const char *FOOTER = R"(Inputs:
@@ -107,6 +129,16 @@ std::string today(bool local) {
         day = static_cast<std::int32_t>(static_cast<unsigned>(date.day()));
     }
     return words([&](Cursor &c) { put_iso_date(c, year, month, day); });
+}
+
+// The JDN of today's date in the machine's time zone, as date(1) tells it:
+// the day that a calendar grid on a terminal marks.
+std::int32_t local_today_jdn() {
+    const std::string date = today(true);
+    std::int64_t year = 0;
+    std::int32_t month = 0, day = 0;
+    zun_read_iso_date(date.c_str(), &year, &month, &day);
+    return static_cast<std::int32_t>(zun_gregorian_to_jdn(year, month, day));
 }
 
 // CLI11's message for a usage error, each line begun with the tool's name.
@@ -176,29 +208,68 @@ int run(int argc, char **argv) {
                            ->disable_flag_override();
     CLI::Option *gregorian =
         app.add_flag("--gregorian", options.gregorian,
-                     "The inputs are ISO 8601 Gregorian dates (2001-01-24), converted to zun dates")
+                     "The inputs are ISO 8601 Gregorian dates (2001-01-24) or date-times "
+                     "(2001-01-24T10:00:00Z), converted to zun dates")
             ->disable_flag_override()
             ->excludes(jdn);
-    bool today_asked = false, local = false;
+    bool today_asked = false, local = false, utc = false;
     CLI::Option *today_flag =
-        app.add_flag("--today", today_asked, "Convert today's date in UTC; takes no INPUT")
+        app.add_flag("--today", today_asked,
+                     "Convert today's date in the machine's time zone, as date(1) tells it; "
+                     "takes no INPUT")
             ->disable_flag_override()
             ->excludes(jdn)
             ->excludes(gregorian);
-    app.add_flag("--local", local, "With --today: today's date in the machine's time zone")
+    CLI::Option *local_flag =
+        app.add_flag("--local", local, "With --today: in the machine's time zone (the default)")
+            ->disable_flag_override()
+            ->needs(today_flag);
+    app.add_flag("-u,--utc", utc, "With --today: today's date in UTC")
         ->disable_flag_override()
-        ->needs(today_flag);
+        ->needs(today_flag)
+        ->excludes(local_flag);
+    CLI::Option *lenient =
+        app.add_flag("--lenient", options.lenient,
+                     "Read date texts as the library does, also with spaces, signs or bytes "
+                     "after the day (540-1-1x); by default a text must be "
+                     "[-]cycle-year-month-day or year-month-day")
+            ->disable_flag_override()
+            ->excludes(jdn)
+            ->excludes(gregorian)
+            ->excludes(today_flag);
+    CLI::Option *pattern_option =
+        app.add_option("--pattern", options.pattern,
+                       "Read each input by PATTERN, as --format writes it (\"1 Astarte 540\" by "
+                       "\"%-d %B %Y\"): the whole input matches it")
+            ->type_name("PATTERN")
+            ->excludes(lenient)
+            ->excludes(jdn)
+            ->excludes(gregorian)
+            ->excludes(today_flag);
     CLI::Option *month =
-        app.add_flag("--month", options.month, "Show the month that holds each input, day by day")
+        app.add_flag("--month", options.month,
+                     "Show the month that holds each input as a grid of weeks, Monday first")
             ->disable_flag_override();
+    CLI::Option *year = app.add_flag("--year", options.whole_year,
+                                     "Show the year that holds each input: its months three across")
+                            ->disable_flag_override()
+                            ->excludes(month);
+    app.add_flag("--list", options.list,
+                 "With --month: the month as a table, a row for each day with its JDN and "
+                 "Gregorian date")
+        ->disable_flag_override()
+        ->needs(month)
+        ->excludes(json);
     CLI::Option *format =
         app.add_option("--format", options.format,
-                       "Write the date of each input by PATTERN, one line per input")
+                       "Write the date of each input by PATTERN, one line per input (with "
+                       "--ics, the summary of each event)")
             ->type_name("PATTERN")
             ->check(CLI::Validator([](std::string &pattern) { return pattern_fault(pattern); }, "",
                                    "pattern"))
             ->excludes(json)
-            ->excludes(month);
+            ->excludes(month)
+            ->excludes(year);
     std::string duration;
     CLI::Option *add =
         app.add_option("--add", duration,
@@ -223,8 +294,30 @@ int run(int argc, char **argv) {
            "--line-buffered, on a terminal and with --month)")
         ->type_name("N")
         ->check(CLI::Range(0u, 1024u));
+    std::string ics_year;
+    bool ics_months = false;
+    CLI::Option *ics =
+        app.add_option(
+               "--ics", ics_year,
+               "Write the zun year YEAR ([cycle-]year: 540, 5-540) as an iCalendar file, an "
+               "all-day event for each day; takes no INPUT")
+            ->type_name("YEAR")
+            ->check(
+                CLI::Validator([](std::string &text) { return ics_year_fault(text); }, "", "year"))
+            ->excludes(json)
+            ->excludes(month)
+            ->excludes(year)
+            ->excludes(jdn)
+            ->excludes(gregorian)
+            ->excludes(today_flag)
+            ->excludes(add);
+    app.add_flag("--ics-months", ics_months,
+                 "With --ics: an event for the first day of each month, not for each day")
+        ->disable_flag_override()
+        ->needs(ics);
     app.add_option("INPUT", inputs, "Dates to convert (none: read standard input, one per line)")
-        ->excludes(today_flag);
+        ->excludes(today_flag)
+        ->excludes(ics);
     app.set_version_flag("-V,--version",
                          "zun-convert (zun) " + std::to_string(ZUN_VERSION_MAJOR) + "." +
                              std::to_string(ZUN_VERSION_MINOR) + "." +
@@ -244,6 +337,26 @@ int run(int argc, char **argv) {
         return finish(status == 0 ? 0 : 2);
     }
     options.formatted = format->count() > 0;
+    options.by_pattern = pattern_option->count() > 0;
+    if (options.by_pattern) {
+        // A pattern that reads no date is a usage error before any output.
+        if (const std::string fault = reading_pattern_fault(options.pattern); !fault.empty()) {
+            std::cerr << "zun-convert: " << fault << "\nzun-convert: see zun-convert --help\n";
+            return 2;
+        }
+    }
+    // --year is a calendar of each input too, a year's in place of a month's.
+    options.month = options.month || options.whole_year;
+    const bool ics_asked = ics->count() > 0;
+    const std::string ics_pattern =
+        options.formatted ? options.format : std::string(ICS_DEFAULT_PATTERN);
+    if (ics_asked) {
+        if (const std::string fault = ics_pattern_fault(ics_pattern); !fault.empty()) {
+            std::cerr << "zun-convert: --format: " << fault
+                      << "\nzun-convert: see zun-convert --help\n";
+            return 2;
+        }
+    }
     if (add->count() > 0) {
         // Read once more, into its counts: the check above found it good.
         Duration counts;
@@ -254,18 +367,25 @@ int run(int argc, char **argv) {
     if (today_asked) {
         // Today's date is one input, a Gregorian date; standard input is not read.
         options.gregorian = true;
-        inputs.push_back(today(local));
+        inputs.push_back(today(!utc));
     }
 
-    const bool line_buffered = options.line_buffered || isatty(STDOUT_FILENO) == 1;
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    // A grid marks today only where one reads it.
+    if (options.month && !options.json && !options.list && terminal) {
+        options.today_jdn = local_today_jdn();
+    }
+    const bool line_buffered = options.line_buffered || terminal;
     Output output(STDOUT_FILENO, line_buffered);
-    if (!options.json && !options.month && !options.formatted) {
+    if (!options.json && !options.month && !options.formatted && !ics_asked) {
         output.put(TSV_HEADER);
         output.end_of_input();
     }
     bool all_converted = true;
     int read_error = 0;
-    if (!inputs.empty()) {
+    if (ics_asked) {
+        write_ics(output, ics_year, ics_pattern, ics_months, ics_timestamp());
+    } else if (!inputs.empty()) {
         bool first = true;
         for (const std::string &input : inputs) {
             if (output.failed()) break;

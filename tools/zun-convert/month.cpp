@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "describe.hpp"
+#include "grid.hpp"
 #include "json_text.hpp"
+#include "year.hpp"
 #include "zun.h"
 #include "zun_format.h"
 
@@ -100,6 +102,18 @@ void print_month_json(Output &output, const Outcome &out, const std::vector<Mont
     output.commit(c);
 }
 
+// The month as a grid of weeks: its name and year as the title.
+void print_month_grid(Output &output, const Outcome &out, const Options &options) {
+    char name[ZUN_FORMAT_MAX_TEXT + 1];
+    const int length = zun_format(name, sizeof name, "%B", &out.rec);
+    const std::string title =
+        std::string(name, static_cast<std::size_t>(std::max(length, 0))) + " " + year_text(out.rec);
+    for (const std::string &line : month_grid(out.rec, title, options.today_jdn)) {
+        output.put(without_trailing_spaces(line));
+        output.put("\n");
+    }
+}
+
 }  // namespace
 
 bool print_month(Output &output, std::string_view input, const char *c_text,
@@ -120,6 +134,14 @@ bool print_month(Output &output, std::string_view input, const char *c_text,
         return false;
     }
 
+    if (options.whole_year) {
+        print_year(output, out, options);
+        return true;
+    }
+    if (!options.json && !options.list) {
+        print_month_grid(output, out, options);
+        return true;
+    }
     zdate month = out.rec;
     const std::int32_t length = zmonth_length(&month);
     const bool long_year = is_long_zun_year(out.rec.year) == 1;

@@ -1,4 +1,5 @@
-// --month: the month that holds an input, as a table or as JSON.
+// --month and --year: the month (or year) that holds an input, as a grid of
+// weeks, as a table of its days (--list) or as JSON.
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,8 @@
 namespace zun_convert {
 
 // c_text holds the bytes of input followed by a NUL. Returns false when the
-// month could not be shown (the input was refused).
+// month could not be shown (the input was refused). With options.whole_year,
+// the year (year.hpp).
 bool print_month(Output &output, std::string_view input, const char *c_text,
                  const Options &options);
 

@@ -17,14 +17,11 @@ constexpr std::size_t BUFFER_BYTES = std::size_t{1} << 18;
 Output::Output(int fd, bool line_buffered)
     : fd_(fd), line_buffered_(line_buffered), buffer_(BUFFER_BYTES) {}
 
-Cursor Output::room(std::size_t bytes) {
+void Output::make_room(std::size_t bytes) {
+    if (fd_ >= 0) flush();
     if (buffer_.size() - used_ < bytes) {
-        if (fd_ >= 0) flush();
-        if (buffer_.size() - used_ < bytes) {
-            buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
-        }
+        buffer_.resize(std::max(2 * buffer_.size(), used_ + bytes));
     }
-    return Cursor(buffer_.data() + used_, buffer_.size() - used_);
 }
 
 void Output::put(std::string_view text) {

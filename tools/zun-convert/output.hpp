@@ -82,37 +82,41 @@ inline char *put_text(char *p, std::string_view text) {
 }
 
 // Whether every byte of text is printable ASCII (0x20 to 0x7e) but `a` and
-// `b`: a text that is shown as it is. Eight bytes at a time.
+// `b`: a text that is shown as it is. Eight bytes at a time, as one word.
 inline bool is_plain_ascii(std::string_view text, char a, char b) {
-    constexpr std::uint64_t ONES = 0x0101010101010101;
-    constexpr std::uint64_t HIGHS = 0x8080808080808080;
-    // Whether a word of 8 bytes holds a byte that is 0.
-    const auto has_zero = [](std::uint64_t w) { return ((w - ONES) & ~w & HIGHS) != 0; };
-    const std::uint64_t not_a = ONES * static_cast<unsigned char>(a);
-    const std::uint64_t not_b = ONES * static_cast<unsigned char>(b);
+    constexpr std::uint64_t ONES = 0x0101010101010101;  // 1 in each byte
+    constexpr std::uint64_t HIGHS = ONES << 7;          // the high bit of each byte
+    // The high bit is set in some byte of the result exactly when some byte
+    // of w is below `below` (at most 0x80) and has no high bit itself.
+    const auto some_below = [](std::uint64_t w, std::uint64_t below) {
+        return (w - ONES * below) & ~w;
+    };
+    const std::uint64_t all_a = ONES * static_cast<unsigned char>(a);
+    const std::uint64_t all_b = ONES * static_cast<unsigned char>(b);
     const auto plain = [&](std::uint64_t w) {
-        const bool below_space = ((w - ONES * 0x20) & ~w & HIGHS) != 0;
-        return ((w & HIGHS) | below_space | has_zero(w ^ (ONES * 0x7f)) | has_zero(w ^ not_a) |
-                has_zero(w ^ not_b)) == 0;
+        // A byte of 0x80 or more, below 0x20, or 0x7f, a or b (a byte that is 0 after ^).
+        return ((w | some_below(w, 0x20) | some_below(w ^ (ONES * 0x7f), 1) |
+                 some_below(w ^ all_a, 1) | some_below(w ^ all_b, 1)) &
+                HIGHS) == 0;
     };
     const char *p = text.data();
     const std::size_t n = text.size();
-    std::uint64_t w = 0, last = 0;
+    std::uint64_t w = 0;
     if (n >= 8) {
         // The words that cover the text, the last one read from its end.
         for (std::size_t i = 0; i + 8 < n; i += 8) {
             std::memcpy(&w, p + i, 8);
             if (!plain(w)) return false;
         }
-        std::memcpy(&last, p + n - 8, 8);
-        return plain(last);
+        std::memcpy(&w, p + n - 8, 8);
+        return plain(w);
     }
     if (n >= 4) {
         // Two reads of four bytes that cover the text, as one word.
-        std::uint32_t low = 0, high = 0;
-        std::memcpy(&low, p, 4);
-        std::memcpy(&high, p + n - 4, 4);
-        return plain(std::uint64_t{low} << 32 | low) && plain(std::uint64_t{high} << 32 | high);
+        std::uint32_t first = 0, last = 0;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return plain(std::uint64_t{first} << 32 | last);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const char c = p[i];
@@ -174,7 +178,10 @@ class Output {
     Output &operator=(Output &&) = default;
 
     // A cursor with room for `bytes` more bytes; commit() takes what was written.
-    Cursor room(std::size_t bytes);
+    Cursor room(std::size_t bytes) {
+        if (buffer_.size() - used_ < bytes) make_room(bytes);
+        return Cursor(buffer_.data() + used_, buffer_.size() - used_);
+    }
     void commit(const Cursor &cursor) {
         used_ = static_cast<std::size_t>(cursor.position() - buffer_.data());
     }
@@ -198,6 +205,8 @@ class Output {
     void write_out(std::string_view bytes);
 
    private:
+    // Writes out the buffer, or grows it, for room of `bytes` more bytes.
+    void make_room(std::size_t bytes);
     void write_all(const char *p, std::size_t bytes);
 
     int fd_;

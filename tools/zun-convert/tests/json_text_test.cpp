@@ -170,6 +170,7 @@ TEST(JsonText, MonthObjects) {
         Options options;
         options.json = options.month = true;
         options.jdn = test.jdn;
+        options.lenient = true;  // the bytes after the day are read past, as the library reads
         options.add = test.add;
         Output output;
         ASSERT_TRUE(print_month(output, test.input, test.input.c_str(), options))

@@ -12,12 +12,15 @@ zun_fixture of tests/fixture, which PYTHONPATH holds); the lines case runs the
 shared table of line ends (ZUN_LINES), which python3 -m zun's suite runs too. The io case preloads
 ZUN_IO_SHIM, which makes reads and allocations fail on cue; the man case
 renders ZUN_MAN_PAGE, and the options case compares its options with those of
-ZUN_DOCS_PAGE and --help.
+ZUN_DOCS_PAGE and --help. The many_jdns case converts JDNs of every length in
+many blocks and checks each row against what the JDN alone gives (its cycle
+and day of the cycle from HEADER's bounds, its Gregorian date counted here).
 """
 import datetime
 import json
 import os
 import pty
+import random
 import re
 import select
 import signal
@@ -163,16 +166,22 @@ def case_json_bytes():
     objects = parse_json_lines(out)
     check(len(objects) == len(lines), "odd bytes: one object per line (%d, %d lines)" % (len(objects), len(lines)))
     by_text = dict(zip(lines, objects))
+    # Read leniently, as the library reads, white space and a '+' before a
+    # field are skipped, and bytes after the day are ignored; strictly, the
+    # text is not of the form.
+    status, out, _ = run(["--json", "--lenient"], b"\n".join(lines) + b"\n")
+    lenient = dict(zip(lines, parse_json_lines(out)))
     for b in (0x09, 0x0B, 0x0C, 0x20, ord("+")):
-        # White space and a '+' before a field are skipped.
-        check(by_text[bytes([b]) + b"540-1-1"].get("jdn") == 2451934, "byte %d before 540-1-1 reads 540" % b)
+        check(lenient[bytes([b]) + b"540-1-1"].get("jdn") == 2451934, "byte %d before 540-1-1 reads 540" % b)
+        check(by_text[bytes([b]) + b"540-1-1"].get("status") == "ERR_TEXT_FORM",
+              "byte %d before 540-1-1: ERR_TEXT_FORM" % b)
     for b in range(0x80, 0x100):
         # A byte from 128 to 255 ends the year's field at once: year 0.
         obj = by_text[bytes([b]) + b"540-1-1"]
         check(obj.get("status") == "ERR_YEAR_RANGE" and "\ufffd" in obj.get("input", ""),
               "byte %d before 540-1-1: ERR_YEAR_RANGE, shown as U+FFFD" % b)
-    check(by_text[lines[-3]].get("date") == "5-540-1-1" and by_text[lines[-3]]["input"].startswith('540-1-1"\\"'),
-          "quotes and control bytes after the day")
+    check(lenient[lines[-3]].get("date") == "5-540-1-1" and by_text[lines[-3]]["input"].startswith('540-1-1"\\"')
+          and by_text[lines[-3]].get("status") == "ERR_TEXT_FORM", "quotes and control bytes after the day")
     # The same bytes as arguments (no NUL there).
     args = [l for l in lines if b"\0" not in l]
     status, out, _ = run(["--json", "--"] + [os.fsdecode(a) for a in args])
@@ -205,8 +214,99 @@ def case_jdn():
             check("code" not in obj and "date" not in obj, "--jdn --json %r: no code, no date" % row[0])
 
 
+def header_bounds():
+    """zun.h's bounds, by name."""
+    with open(HEADER) as f:
+        return {name: int(value) for name, value in
+                re.findall(r"^#define (ZUN_\w+) \(?(-?\d+)\)?", f.read(), re.M)}
+
+
+def gregorian_of(jdn):
+    """The proleptic Gregorian date of a JDN as ISO 8601 text, counted here on
+    its own: whole 400-year cycles from 1 March of year 0 (JDN 1721120)."""
+    days = jdn - 1721120
+    era, day_of_era = divmod(days, 146097)
+    year_of_era = (day_of_era - day_of_era // 1460 + day_of_era // 36524 - day_of_era // 146096) // 365
+    day_of_year = day_of_era - (365 * year_of_era + year_of_era // 4 - year_of_era // 100)
+    shifted_month = (5 * day_of_year + 2) // 153  # March is 0
+    day = day_of_year - (153 * shifted_month + 2) // 5 + 1
+    month = shifted_month + 3 if shifted_month < 10 else shifted_month - 9
+    year = era * 400 + year_of_era + (month <= 2)
+    sign = "" if 0 <= year <= 9999 else ("-" if year < 0 else "+")
+    return "%s%04d-%02d-%02d" % (sign, abs(year), month, day)
+
+
+def case_many_jdns():
+    # JDNs of every count of digits and both signs, written as people write
+    # them, in blocks on one thread and on four: each row against what the
+    # JDN alone tells (its cycle and day of the cycle from zun.h's bounds, its
+    # Gregorian date counted here), every date text read back to its JDN, the
+    # JSON against the rows.
+    b = header_bounds()
+    epoch, cycle_days = b["ZUN_EPOCH_JDN"], b["ZUN_CYCLE_DAYS"]
+    jdns = {-(2 ** 31), 2 ** 31 - 1, b["ZUN_MIN_JDN"] - 1, b["ZUN_MAX_JDN"] + 1, b["ZUN_FIRST_CE_JDN"] - 1}
+    for digits in range(10):
+        for near in range(-2, 3):
+            jdns |= {10 ** digits + near, -(10 ** digits) - near}
+    rng = random.Random(32)
+    jdns |= {rng.randint(-(2 ** 31), 2 ** 31 - 1) for _ in range(3000)}
+    jdns |= {rng.randint(b["ZUN_FIRST_CE_JDN"], b["ZUN_MAX_JDN"]) for _ in range(20000)}
+    jdns = sorted(j for j in jdns if -(2 ** 31) <= j < 2 ** 31) * 3  # several blocks
+    forms = ["%d", "+%d", " %d\t", "00%d"]
+    inputs = [(forms[i % 4] % j if j >= 0 else "%d" % j).encode() for i, j in enumerate(jdns)]
+    data = b"\n".join(inputs) + b"\n"
+    dated = {}  # the date text of each JDN that has one
+    for threads in ("1", "4"):
+        status, out, err = run(["--jdn", "--threads", threads], data)
+        rows = [line.split(b"\t") for line in out.split(b"\n")[1:-1]]
+        check(status == 1 and err == b"" and len(rows) == len(jdns),
+              "--threads %s: one row for each of %d JDNs, got %d" % (threads, len(jdns), len(rows)))
+        for text, jdn, row in zip(inputs, jdns, rows):
+            where = "--jdn --threads %s %r: %r" % (threads, text, row)
+            cycle, day_of_cycle = divmod(jdn - epoch, cycle_days)
+            shown, date, row_day, row_jdn, gregorian, status, message = row
+            if abs(cycle) > b["ZUN_MAX_CYCLE"]:
+                date = message.split(b":")[0]
+                check(status == b"ERR_CYCLE_RANGE" and message.endswith(b": cycle %d is outside -%d to %d" % (
+                    cycle, b["ZUN_MAX_CYCLE"], b["ZUN_MAX_CYCLE"])), where)
+            elif jdn < b["ZUN_FIRST_CE_JDN"]:
+                date = message.split(b":")[0]
+                check(status == b"ERR_CE_RANGE" and b": JDN %d is before " % jdn in message, where)
+                dated[date] = jdn
+            else:
+                check(status == b"ERR_NONE" and row_day == b"%d" % (day_of_cycle + 1) and row_jdn == b"%d" % jdn
+                      and gregorian == gregorian_of(jdn).encode(), where)
+                dated[date] = jdn
+            check(shown == text.replace(b"\t", b"\\t") and date.rsplit(b"-", 3)[0] == b"%d" % cycle,
+                  where + ": the input as it is, the cycle %d" % cycle)
+    # JSON: the values of the rows.
+    status, out, _ = run(["--jdn", "--json", "--threads", "4"], data)
+    objects = parse_json_lines(out)
+    check(status == 1 and len(objects) == len(jdns), "--jdn --json: one object for each JDN")
+    for text, jdn, obj in zip(inputs, jdns, objects):
+        cycle, day_of_cycle = divmod(jdn - epoch, cycle_days)
+        beyond = abs(cycle) > b["ZUN_MAX_CYCLE"]
+        converted = not beyond and jdn >= b["ZUN_FIRST_CE_JDN"]
+        fields = "%s-%s-%s-%s" % tuple(obj.get(k) for k in ("cycle", "year", "month", "day"))
+        check(obj.get("input") == text.decode() and obj.get("jdn") == jdn and obj.get("cycle") == cycle
+              and obj.get("day_of_cycle") == day_of_cycle + 1 and obj.get("date") == fields
+              and (beyond or dated.get(fields.encode()) == jdn)
+              and obj.get("gregorian") == (gregorian_of(jdn) if converted else None)
+              and obj.get("status") == ("ERR_NONE" if converted else "ERR_CYCLE_RANGE" if beyond else "ERR_CE_RANGE"),
+              "--jdn --json %r: %r" % (text, obj))
+    # The date texts read back: the same JDNs.
+    texts = list(dated)
+    _, out, _ = run(["--threads", "4"], b"\n".join(texts) + b"\n")
+    rows = [line.split(b"\t") for line in out.split(b"\n")[1:-1]]
+    check(len(rows) == len(texts), "date texts read back: one row each")
+    for text, row in zip(texts, rows):
+        found = re.search(rb"JDN (-?\d+) is before", row[6]) if row[5] == b"ERR_CE_RANGE" else None
+        jdn = row[3] if row[5] == b"ERR_NONE" else found.group(1) if found else b"none"
+        check(row[1] in (text, b"") and jdn == b"%d" % dated[text], "%r read back: JDN %r" % (text, jdn))
+
+
 def case_month():
-    compare_whole(["--month", "1-495-1-20", "1-13-1", "5-1-1-29"], b"", "month.expected", 1)
+    compare_whole(["--month", "--list", "1-495-1-20", "1-13-1", "5-1-1-29"], b"", "month.expected", 1)
     status, out, _ = run(["--month", "--json", "1-495-1-20"])
     check(status == 0, "--month --json: exit status 0")
     objects = parse_json_lines(out)
@@ -219,7 +319,7 @@ def case_month():
           and days[17].get("jdn") == -32044 and days[17].get("gregorian") == "-4800-03-01"
           and days[17].get("date") == "1-495-1-18", "day 17 has no Gregorian date, day 18 is 1 March -4800")
     # The month of a JDN; a far JDN's cycle has no day numbers here.
-    status, out, _ = run(["--month", "--jdn", "0", "2035538065"])
+    status, out, _ = run(["--month", "--list", "--jdn", "0", "2035538065"])
     check(status == 1, "--month --jdn: exit status 1 for the far JDN")
     check(out.startswith(b"Lakshmi 582, cycle 1: month 12, 30 days; year 582 is long (13 months)\n")
           and b"\n*   20        212136    0  -4713-11-24\n" in out
@@ -351,7 +451,7 @@ GREGORIAN = [
     ("20010124", "NOT_A_GREGORIAN_DATE"),
     (" 2001-01-24", "NOT_A_GREGORIAN_DATE"),
     ("2001-01-24 ", "NOT_A_GREGORIAN_DATE"),
-    ("2001-01-24T00:00", "NOT_A_GREGORIAN_DATE"),
+    ("2001-01-24T00", "NOT_A_GREGORIAN_DATE"),  # a time of day is hours and minutes
     ("2001/01/24", "NOT_A_GREGORIAN_DATE"),
     ("540-1-1", "NOT_A_GREGORIAN_DATE"),
     ("", "NOT_A_GREGORIAN_DATE"),
@@ -412,12 +512,141 @@ def case_gregorian():
     check(status == 1 and out.split(b"\n")[0] == b"5-1-1-1 1463-02-01"
           and out.split(b"\n")[1].startswith(refusal_line(b"-4800-02-29", "ERR_CE_RANGE"))
           and out.split(b"\n")[2].startswith(refusal_line(b"x", "NOT_A_GREGORIAN_DATE")), "--gregorian --format: %r" % out)
-    status, out, _ = run(["--gregorian", "--month", "-4713-11-24"])
+    status, out, _ = run(["--gregorian", "--month", "--list", "-4713-11-24"])
     check(status == 0 and out.startswith(b"Lakshmi 582, cycle 1: month 12, 30 days;")
           and b"\n*   20        212136    0  -4713-11-24\n" in out, "--gregorian --month: %r" % out)
     # One mode of input at a time.
     status, out, err = run(["--gregorian", "--jdn", "0"])
     check(status == 2 and out == b"" and err.startswith(b"zun-convert: "), "--gregorian --jdn: usage error")
+
+
+def tsv_rows(out):
+    """The rows of a TSV output after its header, each its seven columns."""
+    lines = out.decode("latin-1").split("\n")
+    check(lines[0] + "\n" == TSV_HEADER.decode() and lines[-1] == "", "a TSV header and whole lines")
+    return [line.split("\t") for line in lines[1:-1]]
+
+
+def hinted(message, text):
+    """The message of a refused text, with the Gregorian hint when the text is one."""
+    return message, "%s; %s reads as a Gregorian date: use --gregorian" % (message, text)
+
+
+def read_as(got, want):
+    """Whether a row's status is that of a text read as the table says: a
+    date read may still have no Gregorian date (ERR_CE_RANGE), or lie beyond
+    the cycles that the tool converts (ERR_CYCLE_RANGE)."""
+    return got == want or (want == "ERR_NONE" and got in ("ERR_CE_RANGE", "ERR_CYCLE_RANGE"))
+
+
+def case_reading():
+    # Strictly by default and with --lenient as the library reads: the
+    # shared table's texts, as arguments (a NUL cannot be one).
+    import zun_fixture  # found on PYTHONPATH
+    texts = [r for r in zun_fixture.rows(os.environ["ZUN_FIXTURE"]) if r["kind"] == "text" and "\0" not in r["text"]]
+    args = ["--"] + [r["text"] for r in texts]
+    for options, column in (([], "strict"), (["--lenient"], "status")):
+        _, out, err = run(options + args)
+        rows = tsv_rows(out)
+        check(len(rows) == len(texts) and err == b"", "%s: a row for each text" % options)
+        for r, row in zip(texts, rows):
+            want = r[column]
+            check(read_as(row[5], want), "%s %r: %s, got %r" % (options, r["text"], want, row))
+            if want == "ERR_TEXT_FORM":
+                check(row[6] in hinted("not a date text of the form [cycle-]year-month-day", r["text"]),
+                      "%r: ERR_TEXT_FORM's words, got %r" % (r["text"], row[6]))
+            elif row[5] == "ERR_NONE":
+                check(row[1] == "%d-%d-%d-%d" % (r["cycle"], r["year"], r["month"], r["day"]),
+                      "%s %r: the date, got %r" % (options, r["text"], row))
+    # A NUL in a line ends the library's reading, not the line.
+    data = b"540-1-1\0\n540-1-1\0x\n"
+    _, out, _ = run(["--json"], data)
+    check([(o.get("status"), o.get("code")) for o in parse_json_lines(out)] == [("ERR_TEXT_FORM", 104)] * 2,
+          "a NUL in the line: ERR_TEXT_FORM, got %r" % out)
+    _, out, _ = run(["--json", "--lenient"], data)
+    check([o.get("date") for o in parse_json_lines(out)] == ["5-540-1-1"] * 2, "--lenient: to the NUL, got %r" % out)
+
+    # By a pattern: the shared table, each pattern's texts at once, as rows and as JSON.
+    by_pattern = {}
+    for r in zun_fixture.rows(os.environ["ZUN_PARSES"]):
+        if "\0" not in r["text"] + r["pattern"]:
+            by_pattern.setdefault(r["pattern"], []).append(r)
+    for pattern, cases in by_pattern.items():
+        args = ["--pattern", pattern, "--"] + [r["text"] for r in cases]
+        status, out, err = run(args)
+        if cases[0]["status"].startswith("ERR_PATTERN_"):
+            # The pattern's own fault, before any output.
+            shown = pattern.encode().decode("latin-1")
+            check(status == 2 and out == b"" and err.decode("latin-1") == 'zun-convert: invalid pattern "%s": %s\n'
+                  "zun-convert: see zun-convert --help\n" % (shown, cases[0]["message"]) or len(pattern) > 64
+                  or not shown.isprintable(), "--pattern %r: a usage error, got %d %r" % (pattern, status, err))
+            continue
+        rows = tsv_rows(out)
+        _, json_out, _ = run(["--json"] + args)
+        objects = parse_json_lines(json_out)
+        check(len(rows) == len(objects) == len(cases), "--pattern %r: a row and an object for each text" % pattern)
+        for r, row, obj in zip(cases, rows, objects):
+            where = "--pattern %r %r" % (pattern, r["text"])
+            check(row[5] == obj.get("status") and read_as(row[5], r["status"]),
+                  "%s: %s, got %r %r" % (where, r["status"], row, obj))
+            if r["status"] == "ERR_NONE":
+                date = "%d-%d-%d-%d" % (r["cycle"], r["year"], r["month"], r["day"])
+                check(obj.get("date") == date, "%s: %s, got %r" % (where, date, obj))
+            if row[5] == "ERR_NONE":
+                check(row[1] == obj.get("date"), "%s: the date, got %r" % (where, row))
+            elif r["status"] != "ERR_NONE":
+                check(row[6] == obj.get("message") and row[6] in hinted(r["message"], r["text"]),
+                      "%s: %r, got %r %r" % (where, r["message"], row[6], obj.get("message")))
+    # In the other modes too: --format, --add, --month.
+    args = ["--pattern", "%-d %B %Y", "--", "1 Astarte 540", "1 Astarte 540x"]
+    status, out, _ = run(["--format", "%J"] + args)
+    check(status == 1 and out == b"2451934\n" + refused_row(b"1 Astarte 540x", "ERR_TEXT_MISMATCH",
+                                                             b"the text goes on at byte 13, past the end of the pattern"),
+          "--pattern --format: %r" % out)
+    status, out, _ = run(["--add", "1d"] + args[:-1])
+    check(status == 0 and tsv_rows(out)[0][1] == "5-540-1-2", "--pattern --add 1d: %r" % out)
+    status, out, _ = run(["--month", "--list"] + args[:-1])
+    check(status == 0 and b"\n*    1" in out, "--pattern --month: %r" % out)
+
+    # Gregorian dates and date-times: the shared table through --gregorian.
+    cases = [r for r in zun_fixture.datetime_rows(os.environ["ZUN_DATETIMES"]) if "\0" not in r["text"]]
+    _, out, _ = run(["--gregorian", "--"] + [r["text"] for r in cases])
+    rows = tsv_rows(out)
+    check(len(rows) == len(cases), "--gregorian: a row for each date-time")
+    for r, row in zip(cases, rows):
+        if r["date"] is None:
+            check(row[5] == "NOT_A_GREGORIAN_DATE", "--gregorian %r: refused, got %r" % (r["text"], row))
+        else:
+            check(row[4] == r["date"] or row[5] in ("ERR_CE_RANGE", "ERR_CYCLE_RANGE"),
+                  "--gregorian %r: %s, got %r" % (r["text"], r["date"], row))
+            year, month, day = zun_fixture.gregorian_date(r["date"])
+            if 1 <= year <= 9999:
+                check(row[3] == str(datetime.date(year, month, day).toordinal() + 1721425),
+                      "--gregorian %r: the JDN of %s" % (r["text"], r["date"]))
+
+    # The hint for a Gregorian date, where a zun date is read; none where a
+    # Gregorian date or a JDN is.
+    status, out, _ = run(["--", "2026-12-25", "1463-02-01 10:00", "1463-02-01"])
+    check(status == 1 and [row[5:] for row in tsv_rows(out)] == [
+        ["ERR_YEAR_RANGE", "year 2026 is outside 1 to 1689; 2026-12-25 reads as a Gregorian date: use --gregorian"],
+        ["ERR_TEXT_FORM", "not a date text of the form [cycle-]year-month-day; 1463-02-01 10:00 reads as a "
+                          "Gregorian date: use --gregorian"],
+        ["ERR_NONE", ""]], "the Gregorian hint: %r" % out)
+    _, out, _ = run(["--jdn", "2026-12-25"])
+    check(b"reads as a Gregorian date" not in out, "no hint with --jdn: %r" % out)
+
+    # Usage errors, before any output.
+    for args, message in (
+            (["--pattern", "%Y-%H", "540"], 'invalid pattern "%Y-%H": unknown directive %H at byte 3'),
+            (["--pattern=%Y", "540"], 'invalid pattern "%Y": the pattern names no whole date: it needs %Y with '
+                                      "a month and a day, %Y with %j, %J, %Q or %i"),
+            (["--lenient", "--pattern", "%J", "2451934"], None),
+            (["--pattern", "%J", "--jdn", "2451934"], None),
+            (["--lenient", "--gregorian", "2001-01-24"], None)):
+        status, out, err = run(args, b"540-1-1\n")
+        check(status == 2 and out == b"" and err.startswith(b"zun-convert: ")
+              and (message is None or err == b"zun-convert: %s\nzun-convert: see zun-convert --help\n"
+                   % message.encode()), "%s: a usage error, got %d %r" % (args, status, err))
 
 
 def today_of(args, env=None):
@@ -433,11 +662,14 @@ def case_today():
         start = datetime.datetime.now(zone).date()
         return {start.isoformat(), (start + datetime.timedelta(days=1)).isoformat()}
 
-    # UTC whatever the time zone; with --local, the date in TZ. 14 hours ahead
-    # of UTC and 12 behind, one of them is another date than UTC's at any hour.
+    # The date in TZ, as date(1) tells it (--local says so too); with -u or
+    # --utc, UTC's whatever the time zone. 14 hours ahead of UTC and 12 behind,
+    # one of them is another date than UTC's at any hour.
     for tz, hours in (("XYZ-14", 14), ("XYZ+12", -12)):
         env = dict(os.environ, TZ=tz)
-        for args, zone in (([], datetime.timezone.utc), (["--local"], datetime.timezone(datetime.timedelta(hours=hours)))):
+        here = datetime.timezone(datetime.timedelta(hours=hours))
+        for args, zone in (([], here), (["--local"], here), (["-u"], datetime.timezone.utc),
+                           (["--utc"], datetime.timezone.utc)):
             want = accepted(zone)
             status, out, err = today_of(args, env)
             objects = parse_json_lines(out)
@@ -449,11 +681,11 @@ def case_today():
                 got = datetime.date.fromisoformat(objects[0]["gregorian"])
                 check(objects[0].get("jdn") == got.toordinal() + 1721425, "TZ=%s --today %s: the JDN of the day" % (tz, args))
     status, out, _ = run(["--today", "--format", "%i"])
-    check(status == 0 and out.decode().rstrip("\n") in accepted(datetime.timezone.utc), "--today --format %%i: %r" % out)
-    status, out, _ = run(["--today", "--month"])
+    check(status == 0 and out.decode().rstrip("\n") in accepted(None), "--today --format %%i: %r" % out)
+    status, out, _ = run(["--today", "--month", "--list"])
     check(status == 0 and b"\n*" in out, "--today --month marks the day")
     for args in (["--today", "540-1-1"], ["--local"], ["--local", "540-1-1"], ["--today", "--jdn"],
-                 ["--today", "--gregorian"], ["--today="]):
+                 ["--today", "--gregorian"], ["--today="], ["-u"], ["--today", "--utc", "--local"]):
         status, out, err = run(args)
         check(status == 2 and out == b"" and err.startswith(b"zun-convert: "), "%s: usage error, got %d, %r"
               % (args, status, err))
@@ -636,7 +868,7 @@ def run_file(args, data, **kwargs):
     return proc.returncode, proc.stdout, proc.stderr
 
 
-READ_BYTES = 1 << 18  # what one read of the tool asks for
+READ_BYTES = 1 << 16  # what one read of the tool asks for (BlockReader::READ_BYTES)
 
 
 def case_lines():
@@ -662,7 +894,7 @@ def case_lines():
     # end each. The first read ends right after the CR.
     for after in (b"\n", b""):
         filler = b"540-1-1\r\n" * ((READ_BYTES - 16) // 9)
-        line = b" " * (READ_BYTES - 1 - len(filler) - 7) + b"540-1-2"
+        line = b"0" * (READ_BYTES - 1 - len(filler) - 7) + b"540-1-2"
         data = filler + line + b"\r" + after + b"540-1-3\n"
         assert data.index(b"\r", len(filler)) == READ_BYTES - 1
         want = TSV_HEADER + c1 * (len(filler) // 9) + c2.replace(b"540-1-2\t", line + b"\t", 1) + c3
@@ -790,7 +1022,7 @@ def case_add_modes():
           "--format --add 1d: %r" % out)
     # The month of the date reached, its day marked: a month on, day 10 of
     # month 13 of year 540 is day 10 of month 1 of the short year 541.
-    status, out, _ = run(["--month", "--add", "1m", "5-540-13-10"])
+    status, out, _ = run(["--month", "--list", "--add", "1m", "5-540-13-10"])
     check(status == 0 and out.startswith(b"Astarte 541, cycle 5: month 1, 29 days; year 541 is short (12 months)\n")
           and b"\n*   10 " in out and out.count(b"*") == 1, "--month --add 1m: %r" % out)
     status, out, _ = run(["--month", "--json", "--add", "1y", "5-540-13-29"])
@@ -947,7 +1179,7 @@ CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_
          "jdn": case_jdn, "gregorian": case_gregorian, "today": case_today, "month": case_month,
          "format": case_format, "cli": case_cli, "man": case_man, "options": case_options, "blocks": case_blocks,
          "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io, "add": case_add,
-         "add_modes": case_add_modes}
+         "add_modes": case_add_modes, "many_jdns": case_many_jdns, "reading": case_reading}
 CASES[CASE]()
 if failures:
     print("%d check(s) failed" % len(failures))
