@@ -223,6 +223,15 @@ ZUN_API int32_t zdate_parse(const char *text, const char *pattern, zdate *rec);
 ZUN_API int32_t zdate_parse_message(char *out, int32_t size, const char *text,
                                     const char *pattern);
 
+/*
+ * zdate_describe writes why the library refused rec, in the words every host
+ * gives ("day 31 is outside 1 to 30, the days of month 1 of year 540"), as
+ * zun_describe of zun_text.h does, into out as zdate_format writes its text;
+ * returns the length of the whole message. rec is only read (its error and
+ * fields). 160 bytes always suffice. Added in 1.2 too.
+ */
+ZUN_API int32_t zdate_describe(char *out, int32_t size, const zdate *rec);
+
 #ifdef __cplusplus
 }
 #endif

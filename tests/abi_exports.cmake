@@ -7,8 +7,8 @@ zun_header_functions(${HEADER} declared)
 list(SORT declared)
 
 list(LENGTH declared count)
-if(NOT count EQUAL 14)
-  message(FATAL_ERROR "expected fourteen declarations in zun.h, found: ${declared}")
+if(NOT count EQUAL 15)
+  message(FATAL_ERROR "expected fifteen declarations in zun.h, found: ${declared}")
 endif()
 if(NOT exported STREQUAL declared)
   message(FATAL_ERROR "exported symbols differ from the header\n  exported: ${exported}\n  declared: ${declared}")
@@ -34,7 +34,7 @@ endif()
 set(nodes
   "ZUN_1.0:zdate_str_to_zdate,zdate_to_ce_date,zdate_to_jdn,zmonth_length,is_long_zun_year,jdn_to_zdate"
   "ZUN_1.1:zdate_add_days,zdate_add_months,zdate_add_years,zdate_months_between,zdate_years_between,zdate_format"
-  "ZUN_1.2:zdate_parse,zdate_parse_message")
+  "ZUN_1.2:zdate_parse,zdate_parse_message,zdate_describe")
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE versioned RESULT_VARIABLE rc)
 set(counted 0)
 foreach(entry ${nodes})

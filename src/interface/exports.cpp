@@ -68,4 +68,10 @@ ZUN_API std::int32_t zdate_parse_message(char *out, std::int32_t size, const cha
         zun_parse_describe(out, size > 0 ? static_cast<std::size_t>(size) : 0, text, pattern));
 }
 
+// The one description of a refused date behind an exported name.
+ZUN_API std::int32_t zdate_describe(char *out, std::int32_t size, const zdate *rec) {
+    return static_cast<std::int32_t>(
+        zun_describe(out, size > 0 ? static_cast<std::size_t>(size) : 0, rec));
+}
+
 }  // extern "C"

@@ -1,9 +1,9 @@
 # Checks the export table of zun.dll with objdump -p: exactly the functions
-# of the interface, undecorated, with ordinals 1 to 14 in the interface order;
+# of the interface, undecorated, with ordinals 1 to 15 in the interface order;
 # and that the DLL imports system DLLs only (no MinGW runtime DLL beside it).
 set(expected zdate_str_to_zdate zdate_to_ce_date zdate_to_jdn zmonth_length is_long_zun_year jdn_to_zdate
   zdate_add_days zdate_add_months zdate_add_years zdate_months_between zdate_years_between
-  zdate_format zdate_parse zdate_parse_message)
+  zdate_format zdate_parse zdate_parse_message zdate_describe)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -32,6 +32,7 @@ typedef int32_t (*between_fn)(zdate *, zdate *, int32_t *);
 typedef int32_t (*format_fn)(char *, int32_t, const char *, const zdate *);
 typedef int32_t (*parse_fn)(const char *, const char *, zdate *);
 typedef int32_t (*parse_message_fn)(char *, int32_t, const char *, const char *);
+typedef int32_t (*describe_fn)(char *, int32_t, const zdate *);
 
 /* The functions in the order of the export table: the six (ordinals 1 to 6),
  * then the calendar arithmetic (7 to 11) and the formatter (12). */
@@ -47,14 +48,15 @@ typedef struct zun_api {
     format_fn format;
     parse_fn parse;
     parse_message_fn parse_message;
+    describe_fn describe;
 } zun_api;
 
-#define EXPORTS 14
+#define EXPORTS 15
 static const char *const EXPORT_NAMES[EXPORTS] = {
-    "zdate_str_to_zdate", "zdate_to_ce_date",     "zdate_to_jdn",       "zmonth_length",
-    "is_long_zun_year",   "jdn_to_zdate",         "zdate_add_days",     "zdate_add_months",
+    "zdate_str_to_zdate", "zdate_to_ce_date",     "zdate_to_jdn",        "zmonth_length",
+    "is_long_zun_year",   "jdn_to_zdate",         "zdate_add_days",      "zdate_add_months",
     "zdate_add_years",    "zdate_months_between", "zdate_years_between", "zdate_format",
-    "zdate_parse",        "zdate_parse_message"};
+    "zdate_parse",        "zdate_parse_message",  "zdate_describe"};
 
 /* A field value that no call writes: it stands for "left as the caller had it". */
 #define K (-7777)
@@ -453,9 +455,15 @@ static int check_parse(const zun_api *api) {
         const char *message;
     } cases[] = {
         {"1 Astarte 540", "%-d %B %Y", 1, {5, 540, 1, 1, 1, 0, 196494, 2451934}, ""},
-        {"540-1-01", "%Y-%m-%d", 0, {0, 0, 0, 0, 0, ERR_TEXT_MISMATCH, 0, 0},
+        {"540-1-01",
+         "%Y-%m-%d",
+         0,
+         {0, 0, 0, 0, 0, ERR_TEXT_MISMATCH, 0, 0},
          "the text does not match %m at byte 4"},
-        {"540", "%Y %H", 0, {0, 0, 0, 0, 0, ERR_PATTERN_DIRECTIVE, 0, 0},
+        {"540",
+         "%Y %H",
+         0,
+         {0, 0, 0, 0, 0, ERR_PATTERN_DIRECTIVE, 0, 0},
          "unknown directive %H at byte 3"},
     };
     int failures = 0;
@@ -469,6 +477,20 @@ static int check_parse(const zun_api *api) {
             strcmp(message, cases[i].message) != 0 || length != (int32_t)strlen(cases[i].message)) {
             printf("FAIL zdate_parse \"%s\" by \"%s\" gives %d, error %d, \"%s\"\n", cases[i].text,
                    cases[i].pattern, result, rec.error, message);
+            ++failures;
+        }
+    }
+    {
+        /* The words of a refused date, cut to the buffer. */
+        static const char expected[] = "day 31 is outside 1 to 30, the days of month 1 of year 540";
+        zdate refused = {5, 540, 1, 31, 0, ERR_DAY_RANGE, 0, 0};
+        char words[160];
+        char cut[8];
+        const int32_t length = api->describe(words, (int32_t)sizeof words, &refused);
+        if (length != (int32_t)strlen(expected) || strcmp(words, expected) != 0 ||
+            api->describe(cut, (int32_t)sizeof cut, &refused) != length ||
+            strcmp(cut, "day 31 ") != 0) {
+            printf("FAIL zdate_describe gives %d \"%s\"\n", length, words);
             ++failures;
         }
     }
@@ -499,7 +521,7 @@ static any_fn find_export(HMODULE dll, const char *name, int ordinal, int *failu
     return (any_fn)by_name;
 }
 
-/* Loads the DLL and finds the fourteen functions; NULL and failures counted when it cannot. */
+/* Loads the DLL and finds the fifteen functions; NULL and failures counted when it cannot. */
 static HMODULE load(zun_api *api, int *failures) {
     HMODULE dll = LoadLibraryA(DLL_NAME);
     if (dll == NULL) {
@@ -523,6 +545,7 @@ static HMODULE load(zun_api *api, int *failures) {
     api->format = (format_fn)find_export(dll, EXPORT_NAMES[11], 12, &missing);
     api->parse = (parse_fn)find_export(dll, EXPORT_NAMES[12], 13, &missing);
     api->parse_message = (parse_message_fn)find_export(dll, EXPORT_NAMES[13], 14, &missing);
+    api->describe = (describe_fn)find_export(dll, EXPORT_NAMES[14], 15, &missing);
     if (GetProcAddress(dll, MAKEINTRESOURCEA(EXPORTS + 1)) != NULL) {
         printf("FAIL the DLL exports an ordinal %d\n", EXPORTS + 1);
         ++missing;
