@@ -150,7 +150,10 @@ static inline size_t zun_write_date_text(char *out, const zdate *rec) {
     *p++ = '-';
     p = zun_text_put_field_(p, rec->month);
     *p++ = '-';
-    p = zun_text_put_field_(p, rec->day);
+    /* The last field exactly: no byte after the NUL is written. (The bytes
+     * that a field before it writes past its end, the '-', a digit and the
+     * NUL at least cover.) */
+    p = zun_text_put_int_(p, rec->day);
     *p = '\0';
     return (size_t)(p - out);
 }

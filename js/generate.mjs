@@ -8,6 +8,9 @@
 //                  macros
 //   index.d.ts     index.d.ts.in with the names of those two lists, taken from
 //                  the lib/header.js just made, as union types
+//   index.d.cts    the same types for the CommonJS entry, index.cjs: TypeScript
+//                  takes a .d.ts of a "type": "module" package for an ES
+//                  module, which a CommonJS file could not require (TS1479)
 // Run by CMake (js/CMakeLists.txt):
 //   node generate.mjs C_COMPILER INCLUDE_DIR SOURCE_DIR PACKAGE_DIR
 import { spawnSync } from 'node:child_process';
@@ -43,4 +46,4 @@ for (const [place, names] of Object.entries(places)) {
   if (!types.includes(place)) throw new Error(`index.d.ts.in has no ${place}`);
   types = types.replaceAll(place, names);
 }
-writeFileSync(join(output, 'index.d.ts'), types);
+for (const name of ['index.d.ts', 'index.d.cts']) writeFileSync(join(output, name), types);

@@ -3,14 +3,19 @@
 // pattern reader of every zun host (zun_format.h, zun_parse.h) compiled in
 // beside it.
 //
-// This file names what the package offers; each concern lives in its own file
-// of lib/:
+// This file names what the package offers; index.cjs, its CommonJS entry, is
+// made from it and the files of lib/ by the build (commonjs.mjs). Each
+// concern lives in its own file of lib/:
 //   header.js      zun.h's status list and bounds and zun_format.h's failures
 //                  and limits, written by the build from the headers
 //                  (header.js.in through the C preprocessor)
 //   errors.js      the status codes and failures by name, and ZunError
 //   arguments.js   the checks of the arguments, and how a message shows an input
-//   engine.js      zun.wasm loaded at import, and the part of its memory in use
+//   wasm.js        zun.wasm instantiated at import (wasm.cjs, compiled from
+//                  the file, for the CommonJS entry)
+//   engine.js      the module's exports, and the part of its memory in use
+//   value.js       a date as the package returns it, which prints as its date
+//                  text
 //   dates.js       dates, JDNs and Gregorian dates (the library's conversions)
 //   reading.js     a date text read strictly, leniently or by a pattern, and
 //                  the words of a refusal

@@ -41,10 +41,10 @@ try {
   setState('error');
 }
 
-// Today's zun date: the day of the Gregorian date in the browser's time zone.
+// Today's zun date: the package's today(), the local calendar date of the
+// browser's clock, in its time zone.
 function today() {
-  const now = new Date();
-  return zun.fromGregorian({ year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() });
+  return zun.today();
 }
 
 // The date that the query string names, the text that the input shows, and

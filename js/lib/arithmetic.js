@@ -5,9 +5,10 @@
 // from the module: the package counts nothing itself.
 import { int32, record, word } from './arguments.js';
 import {
-  check, COUNT, DAY, ERROR, FROM, heap, JDN, MONTH, O, OTHER, putDate, R, readDate, RECORD, TO, wasm, YEAR,
+  check, COUNT, DAY, ERROR, FROM, heap, JDN, MONTH, O, OTHER, putDate, R, RECORD, TO, wasm, YEAR,
 } from './engine.js';
 import { ZunError } from './errors.js';
+import { readDate } from './value.js';
 
 // zdate_add_*: 1 when the date kept its month and day, 2 when it was moved to
 // fit its month, 0 when refused.

@@ -2,10 +2,9 @@
 // the library, one call each (the sixth, the reading of a date text, is
 // parse of reading.js).
 import { int32, record } from './arguments.js';
-import {
-  CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, readDate, RECORD, wasm, YEAR,
-} from './engine.js';
+import { CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, RECORD, wasm, YEAR } from './engine.js';
 import { ZunError } from './errors.js';
+import { readDate } from './value.js';
 
 /** The Julian Day Number of a date of cycles -3300 to 3300. */
 export function toJdn(date) {

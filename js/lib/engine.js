@@ -1,35 +1,20 @@
 // zun.wasm, the library's engine compiled to WebAssembly, and the part of its
 // memory that the package uses.
 //
-// The module is instantiated once, at import, so every function of the package
-// is synchronous. Its memory holds two date records, the text being read, the
-// pattern, and the text being written (a date by a pattern, or the words of a
-// refusal); the functions use them one call at a time, which
-// JavaScript's single thread guarantees. The memory has room for the longest
-// text taken (MAX_TEXT_LENGTH) from import on and never grows after. A call
-// costs little more than the engine's own work: the views of the memory are
-// made once, and the checks of the arguments take one comparison for a good
-// value.
+// The module is instantiated once, at import (wasm.js), so every function of
+// the package is synchronous. Its memory holds two date records, the text
+// being read, the pattern, and the text being written (a date by a pattern,
+// a date text, or the words of a refusal); the functions use them one call at
+// a time, which JavaScript's single thread guarantees. The memory has room
+// for the longest text taken (MAX_TEXT_LENGTH) from import on and never grows
+// after. A call costs little more than the engine's own work: the views of
+// the memory are made once, and the checks of the arguments take one
+// comparison for a good value.
 import { checkText, int32, MAX_TEXT_LENGTH, record } from './arguments.js';
 import { formatErrors, ZunError } from './errors.js';
 import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
+import { instance } from './wasm.js';
 
-const wasmUrl = new URL('../zun.wasm', import.meta.url);
-
-async function wasmBytes() {
-  // Node reads the file itself (its fetch takes no file: URL before Node 21);
-  // a browser fetches it from beside the package's index.js.
-  if (wasmUrl.protocol === 'file:' && typeof process === 'object' && process.versions?.node) {
-    const { readFile } = await import('node:fs/promises');
-    return readFile(wasmUrl);
-  }
-  const response = await fetch(wasmUrl);
-  if (!response.ok) throw new Error(`zun: cannot load ${wasmUrl}: HTTP ${response.status}`);
-  return response.arrayBuffer();
-}
-
-// zun.wasm imports nothing.
-const { instance } = await WebAssembly.instantiate(await wasmBytes(), {});
 /** The module's exports: the library's functions and the wrappers of js/wasm/. */
 export const wasm = instance.exports;
 const memory = wasm.memory;
@@ -37,11 +22,12 @@ const memory = wasm.memory;
 // Memory from __heap_base up is free: the record (eight int32), the three
 // Gregorian outputs, a second record and a count (the two dates and the
 // result of a count of months or years between them), the text that format
-// writes (every text a pattern gives, and its NUL; also the words of a
-// refusal, at most ZUN_MESSAGE_SIZE bytes), the pattern of the last format or
-// parse (as UTF-8 with its NUL: kept there while the next call brings the
-// same pattern), then the text read with its terminating NUL: room for the
-// longest text taken, reserved at load, so that no call grows the memory.
+// writes (every text a pattern gives, and its NUL; also a date text, at most
+// ZUN_DATE_TEXT_SIZE bytes, and the words of a refusal, at most
+// ZUN_MESSAGE_SIZE), the pattern of the last format or parse (as UTF-8 with
+// its NUL: kept there while the next call brings the same pattern), then the
+// text read with its terminating NUL: room for the longest text taken,
+// reserved at load, so that no call grows the memory.
 export const RECORD = (wasm.__heap_base.value + 7) & ~7;
 export const CE_YEAR = RECORD + 32;
 export const CE_MONTH = CE_YEAR + 4;
@@ -101,11 +87,6 @@ export function putDate(date, at = R, names = DATE) {
   heap[at + 1] = year;
   heap[at + 2] = month;
   heap[at + 3] = day;
-}
-
-/** The date of the record at index `at` (RECORD's by default), as a new object. */
-export function readDate(at = R) {
-  return { cycle: heap[at], year: heap[at + 1], month: heap[at + 2], day: heap[at + 3] };
 }
 
 /** Throws the status of the record at index `at` unless the last call accepted its date. */

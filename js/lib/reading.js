@@ -7,9 +7,10 @@
 // of it is compiled into the module (js/wasm/parse_export.c).
 import { checkText, describe, MAX_TEXT_LENGTH, quoteText } from './arguments.js';
 import {
-  ERROR, FORMATTED, FORMATTED_SIZE, heap, PATTERN, putPattern, putText, readDate, readFormatted, RECORD, TEXT, wasm,
+  ERROR, FORMATTED, FORMATTED_SIZE, heap, PATTERN, putPattern, putText, readFormatted, RECORD, TEXT, wasm,
 } from './engine.js';
 import { formatErrors, ZunError } from './errors.js';
+import { readDate } from './value.js';
 
 const STRICT = 1;
 const LENIENT = 0;

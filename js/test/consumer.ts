@@ -6,8 +6,8 @@ import {
   toGregorian, today, toJdn, weekday, yearsBetween, ZunError,
 } from 'zun';
 import type {
-  AddOptions, CalendarUnit, DateOptions, GregorianDate, Overflow, ParseOptions, ZunDate, ZunFormatErrorName,
-  ZunStatusName,
+  AddOptions, CalendarUnit, DateOptions, GregorianDate, Overflow, ParseOptions, ZunDate, ZunDateValue,
+  ZunFormatErrorName, ZunStatusName,
 } from 'zun';
 
 const date: ZunDate = parse('5-540-1-1');
@@ -25,6 +25,10 @@ const read: ZunDate = parseGregorian('2001-01-24');
 const days: number = monthLength({ year: again.year, month: 13 });
 const long: boolean = isLongYear(again.year);
 const text: string = format(again, '%-d %B %Y');
+// A returned date prints as its date text, and is a date that every function takes.
+const printed: ZunDateValue = addDays(read, 1);
+const texts: string[] = [printed.toString(), printed.toJSON(), String(printed), JSON.stringify({ printed })];
+const plain: ZunDate = { ...printed };
 
 const overflow: Overflow = long ? 'reject' : 'constrain';
 const options: AddOptions = { overflow };
@@ -53,4 +57,4 @@ try {
 }
 const made: ZunError = new ZunError(dayRange, { cause: new Error('day 31') });
 console.log(days, long, text, directive, lastJdn, cycles, describe(made), months, place, read.cycle, typo, named,
-  now, textForm);
+  now, textForm, texts, toJdn(plain));

@@ -1,16 +1,22 @@
-// Installs the packed tarball as a user gets it: offline, with npm's cache
-// inside a fresh scratch consumer whose package.json makes it an ES module
-// package. Returns the consumer's folder; the package is in node_modules/zun.
+// Installs the packed tarball as a user gets it: into a fresh project made by
+// `npm init -y`, offline, with npm's cache inside the project. Such a project
+// is CommonJS ("type": "commonjs"); with type 'module' it is made an ES module
+// project (`npm pkg set type=module`) before the install. The project's folder
+// names it, so its name must be one that npm takes. Returns the project's
+// folder; the package is in node_modules/zun.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
-export function installTarball({ tarball, scratch, npm }) {
+export function installTarball({ tarball, scratch, npm, type }) {
+  if (type !== 'module' && type !== 'commonjs') throw new Error(`no project of type ${type}`);
   rmSync(scratch, { recursive: true, force: true });
   mkdirSync(scratch, { recursive: true });
-  writeFileSync(join(scratch, 'package.json'), JSON.stringify({ name: 'zun-consumer', private: true, type: 'module' }));
-  execFileSync(npm, ['install', '--offline', '--no-save', tarball],
-    { cwd: scratch, env: npmEnv(scratch), stdio: ['ignore', 'inherit', 'inherit'] });
+  const run = (args) => execFileSync(npm, args,
+    { cwd: scratch, env: npmEnv(scratch), stdio: ['ignore', 'ignore', 'inherit'] });
+  run(['init', '-y']);
+  if (type === 'module') run(['pkg', 'set', 'type=module']);
+  run(['install', '--offline', '--no-save', tarball]);
   return scratch;
 }
 

@@ -5,27 +5,34 @@
 // cycle 5 there and back and walked through by months and years; then the
 // stated values, every status and the argument errors, and texts crossing into
 // the module's memory. (Reading texts and Dates: reading.test.js.)
-// Run by CTest (js_package) with ZUN_JS_PACKAGE set to the package folder.
+// Run by CTest (js_package, and js_package_commonjs through the CommonJS
+// entry) with ZUN_JS_PACKAGE set to the package folder (and ZUN_JS_ENTRY to
+// index.cjs).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { test } from 'node:test';
-import { pathToFileURL } from 'node:url';
-import { dateOf, differences, expectOutcome, outcomeOf, readTable, show } from './tables.js';
+import { inspect } from 'node:util';
+import { assertDate, dateOf, differences, expectOutcome, loadPackage, outcomeOf, readTable, show } from './tables.js';
 
 for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_FORMATS', 'ZUN_ARITHMETIC']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
-// The module's memory, taken as the package instantiates it, to see that no
-// call grows it.
+// The module's memory, taken as the package instantiates it (the ES module by
+// WebAssembly.instantiate, the CommonJS entry by new WebAssembly.Instance), to
+// see that no call grows it.
 let memory;
-const instantiate = WebAssembly.instantiate;
+const { instantiate, Instance } = WebAssembly;
 WebAssembly.instantiate = async (...args) => {
   const result = await instantiate(...args);
   memory = result.instance.exports.memory;
   return result;
 };
-const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
-WebAssembly.instantiate = instantiate;
+WebAssembly.Instance = function taken(...args) {
+  const instance = new Instance(...args);
+  memory = instance.exports.memory;
+  return instance;
+};
+const zun = await loadPackage();
+Object.assign(WebAssembly, { instantiate, Instance });
 const {
   parse, toJdn, fromJdn, toGregorian, fromGregorian, parseGregorian, monthLength, isLongYear, format, ZunError, status,
   formatErrors, bounds, MAX_TEXT_LENGTH, quoteText, addDays, addMonths, addYears, monthsBetween, yearsBetween, weekday,
@@ -174,6 +181,10 @@ test('every day of cycle 5 and the first and last Gregorian days convert there a
       const date = fromJdn(jdn);
       const back = toJdn(date);
       diff.check(back === jdn, () => `toJdn(fromJdn(${jdn})) = ${back}`);
+      // Its date text, which reads back as the date.
+      const text = String(date);
+      diff.check(text === `${date.cycle}-${date.year}-${date.month}-${date.day}` && show(parse(text)) === show(date),
+        () => `String(fromJdn(${jdn})) = ${text}`);
       const gregorian = toGregorian(date);
       const from = fromGregorian(gregorian);
       diff.check(show(from) === show(date),
@@ -294,18 +305,18 @@ test('the stated values of the arithmetic', () => {
   // 24 January 2001 was a Wednesday.
   assert.equal(weekday(d), 3);
   assert.equal(weekday(fromJdn(0)), 1);
-  assert.deepEqual(addDays(d, 30), { cycle: 5, year: 540, month: 2, day: 1 });
+  assertDate(addDays(d, 30), { cycle: 5, year: 540, month: 2, day: 1 });
   // Year 540 is long: its last day is day 29 of month 13, twelve months after month 1.
-  assert.deepEqual(endOf(d, 'year'), { cycle: 5, year: 540, month: 13, day: 29 });
-  assert.deepEqual(addMonths(d, 12), { cycle: 5, year: 540, month: 13, day: 1 });
+  assertDate(endOf(d, 'year'), { cycle: 5, year: 540, month: 13, day: 29 });
+  assertDate(addMonths(d, 12), { cycle: 5, year: 540, month: 13, day: 1 });
   assert.equal(monthsBetween(d, { cycle: 5, year: 541, month: 1, day: 1 }), 13);
   assert.equal(yearsBetween(d, { cycle: 5, year: 541, month: 1, day: 1 }), 1);
   assert.equal(yearsBetween({ cycle: 5, year: 541, month: 1, day: 1 }, d), -1);
   // One month after the last day of month 12 of year 540: month 13 has 29 days.
   const last = Object.freeze({ cycle: 5, year: 540, month: 12, day: 30 });
-  assert.deepEqual(addMonths(last, 1), { cycle: 5, year: 540, month: 13, day: 29 });
+  assertDate(addMonths(last, 1), { cycle: 5, year: 540, month: 13, day: 29 });
   for (const options of [undefined, {}, { overflow: undefined }, { overflow: 'constrain' }]) {
-    assert.deepEqual(addMonths(last, 1, options), { cycle: 5, year: 540, month: 13, day: 29 }, show(options));
+    assertDate(addMonths(last, 1, options), { cycle: 5, year: 540, month: 13, day: 29 }, show(options));
   }
   assert.throws(() => addMonths(last, 1, { overflow: 'reject' }), { name: 'ZunError', code: 'ERR_DAY_RANGE', status: 4 });
   // The day of the year and the weekday are those that format writes.
@@ -396,33 +407,33 @@ test('texts with characters beyond ASCII reach the engine as UTF-8', () => {
   ];
   for (const [text, expected] of cases) {
     const got = outcome(() => parse(text, lenient));
-    assert.deepEqual(got, typeof expected === 'string' ? { code: expected } : { code: 'ERR_NONE', value: expected },
+    assert.equal(show(got), show(typeof expected === 'string' ? { code: expected } : { code: 'ERR_NONE', value: expected }),
       show(text));
   }
 });
 
 test('the stated values', () => {
   const d = parse('5-540-1-1');
-  assert.deepEqual(d, { cycle: 5, year: 540, month: 1, day: 1 });
+  assertDate(d, { cycle: 5, year: 540, month: 1, day: 1 });
   assert.equal(toJdn(d), 2451934);
   assert.deepEqual(toGregorian(d), { year: 2001, month: 1, day: 24 });
   assert.equal(monthLength(d), 30);
   assert.equal(isLongYear(540), true);
   assert.deepEqual(parse('540-1-1'), d);
-  assert.deepEqual(parse('-5-540-1-1'), { cycle: -5, year: 540, month: 1, day: 1 });
+  assertDate(parse('-5-540-1-1'), { cycle: -5, year: 540, month: 1, day: 1 });
   assert.deepEqual(fromGregorian({ year: 2001, month: 1, day: 24 }), d);
   assert.deepEqual(fromJdn(2451934), d);
 
   // Cycle 5 begins on 1 February 1463; cycle 0 on JDN -829029, too early for a Gregorian date.
   assert.equal(toJdn({ cycle: 5, year: 1, month: 1, day: 1 }), 2255441);
   assert.deepEqual(toGregorian({ cycle: 5, year: 1, month: 1, day: 1 }), { year: 1463, month: 2, day: 1 });
-  assert.deepEqual(fromJdn(-829029), { cycle: 0, year: 1, month: 1, day: 1 });
+  assertDate(fromJdn(-829029), { cycle: 0, year: 1, month: 1, day: 1 });
   assert.equal(fromJdn(-829030).cycle, -1);
   assert.equal(fromJdn(-829030).year, 1689);
 
   // JDN 0 is a valid date: toJdn returns 0 without throwing.
   assert.equal(toJdn({ cycle: 1, year: 582, month: 12, day: 20 }), 0);
-  assert.deepEqual(fromGregorian({ year: -4713, month: 11, day: 24 }), { cycle: 1, year: 582, month: 12, day: 20 });
+  assertDate(fromGregorian({ year: -4713, month: 11, day: 24 }), { cycle: 1, year: 582, month: 12, day: 20 });
 
   // Gregorian dates begin on 1 March -4800 (JDN -32044), a leap year.
   assert.equal(toJdn(fromGregorian({ year: -4800, month: 3, day: 1 })), -32044);
@@ -430,10 +441,69 @@ test('the stated values', () => {
   assert.deepEqual(fromGregorian({ year: 2000, month: 2, day: 29 }), fromJdn(2451604));
 });
 
+test('a date that the package returns prints as its date text, and keeps the four fields of a plain object', () => {
+  const d = { cycle: 5, year: 565, month: 12, day: 17 }; // 25 December 2026
+  const returned = {
+    parse: parse('565-12-17'),
+    'parse by a pattern': parse(format(d, '%-d %B %Y'), '%-d %B %Y'),
+    fromJdn: fromJdn(toJdn(d)),
+    fromGregorian: fromGregorian({ year: 2026, month: 12, day: 25 }),
+    parseGregorian: parseGregorian('2026-12-25T10:00:00Z'),
+    fromDate: zun.fromDate(new Date(Date.UTC(2026, 11, 25)), { utc: true }),
+    addDays: addDays({ ...d, day: 16 }, 1),
+    addMonths: addMonths({ ...d, month: 11 }, 1),
+    addYears: addYears({ ...d, year: 564 }, 1),
+    startOf: addDays(startOf(d, 'month'), 16),
+    endOf: addDays(endOf(d, 'month'), 17 - monthLength(d)),
+  };
+  for (const [how, date] of Object.entries(returned)) {
+    assert.equal(String(date), '5-565-12-17', how);
+    assert.equal(`${date}`, '5-565-12-17', how);
+    assert.equal(date.toJSON(), '5-565-12-17', how);
+    assert.equal(JSON.stringify({ date }), '{"date":"5-565-12-17"}', how);
+    // Its own properties are the four fields, as an object written
+    // { cycle, year, month, day } has, and nothing else shows.
+    assert.deepEqual(Object.keys(date), ['cycle', 'year', 'month', 'day'], how);
+    const seen = [];
+    for (const key in date) seen.push(key);
+    assert.deepEqual(seen, ['cycle', 'year', 'month', 'day'], how);
+    assert.deepEqual({ ...date }, d, how);
+    assert.deepEqual(structuredClone(date), d, how);
+    assert.equal(inspect(date), '{ cycle: 5, year: 565, month: 12, day: 17 }', how);
+  }
+  const today = zun.today();
+  assert.equal(String(today), format(today, '%K-%Y-%-m-%-d'));
+  // A negative cycle keeps its '-'; the dates of the far 32-bit JDNs, beyond
+  // the cycles that format takes, print too.
+  assert.equal(String(parse('-5-540-1-1')), '-5-540-1-1');
+  assert.throws(() => format(fromJdn(2 ** 31 - 1), '%K'), { code: 'ERR_CYCLE_RANGE' });
+  for (const jdn of [2 ** 31 - 1, -(2 ** 31), bounds.MAX_JDN + 1, bounds.MIN_JDN - 1]) {
+    const date = fromJdn(jdn);
+    assert.equal(String(date), `${date.cycle}-${date.year}-${date.month}-${date.day}`, `fromJdn(${jdn})`);
+  }
+  // A date prints its fields as they are when it prints, any 32-bit values
+  // (the longest text: past the 32 bytes read at once); a field that is no
+  // 32-bit integer is refused as every function refuses it.
+  const date = parse('5-540-1-1');
+  date.day = 2;
+  assert.equal(String(date), '5-540-1-2');
+  Object.assign(date, { cycle: -(2 ** 31), year: -(2 ** 31), month: 2 ** 31 - 1, day: -(2 ** 31) });
+  assert.equal(String(date), '-2147483648--2147483648-2147483647--2147483648');
+  assert.equal(JSON.stringify(date), '"-2147483648--2147483648-2147483647--2147483648"');
+  date.day = '2';
+  assert.throws(() => String(date), { name: 'TypeError', message: 'zun: date.day must be a number, got the string "2"' });
+  date.day = 1.5;
+  assert.throws(() => JSON.stringify(date), { name: 'RangeError', message: /^zun: date\.day must be an integer/ });
+  assert.throws(() => parse('5-540-1-1').toString.call(null), { name: 'TypeError', message: 'zun: the date must be an object, got null' });
+  // A date given is never changed: an object written { cycle, year, month,
+  // day } prints as any object does.
+  assert.equal(String(d), '[object Object]');
+});
+
 test('fromGregorian ends with the last day of cycle 3300, so that every date it gives converts back', () => {
   // +5568401-10-29 is JDN 2035538064, day 29 of month 13 of year 1689 of cycle 3300.
   const last = fromGregorian({ year: 5568401, month: 10, day: 29 });
-  assert.deepEqual(last, { cycle: 3300, year: 1689, month: 13, day: 29 });
+  assertDate(last, { cycle: 3300, year: 1689, month: 13, day: 29 });
   assert.equal(toJdn(last), 2035538064);
   assert.deepEqual(toGregorian(last), { year: 5568401, month: 10, day: 29 });
   // The days after it: 32-bit JDNs of cycle 3301 and on, and days beyond the
@@ -545,11 +615,11 @@ test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows
   // its UTF-8 form, so the last separator, after them, still reaches the engine.
   const longest = `5-540-1${'\u2014'.repeat(MAX_TEXT_LENGTH - 9)}-1`;
   assert.equal(longest.length, MAX_TEXT_LENGTH);
-  assert.deepEqual(parse(longest, lenient), date);
+  assertDate(parse(longest, lenient), date);
   assert.throws(() => parse(longest), { code: 'ERR_TEXT_FORM' });
-  assert.deepEqual(parse(' '.repeat(MAX_TEXT_LENGTH - 9) + '5-540-1-1', lenient), date);
+  assertDate(parse(' '.repeat(MAX_TEXT_LENGTH - 9) + '5-540-1-1', lenient), date);
   // Leading zeros are of the form: the longest text taken reads strictly.
-  assert.deepEqual(parse(`${'0'.repeat(MAX_TEXT_LENGTH - 7)}540-1-1`), date);
+  assertDate(parse(`${'0'.repeat(MAX_TEXT_LENGTH - 7)}540-1-1`), date);
   assert.throws(() => parse(`${longest} `), RangeError);
   assert.throws(() => parse(`${longest} `, '%Y'), RangeError);
   for (const huge of [' '.repeat(64 << 20) + '5-540-1-1', '\u2014'.repeat(16 << 20), `5-540-1-1${'-'.repeat(1 << 20)}`]) {
@@ -563,7 +633,7 @@ test('a date text longer than MAX_TEXT_LENGTH is a RangeError, and no text grows
   assert.equal(memory.buffer.byteLength, size);
   assert.equal(format(date, '%-d %B'), '1 Astarte');
   assert.equal(toJdn(date), 2451934);
-  assert.deepEqual(fromJdn(2255441), { cycle: 5, year: 1, month: 1, day: 1 });
+  assertDate(fromJdn(2255441), { cycle: 5, year: 1, month: 1, day: 1 });
 });
 
 test('texts reach the module and come back whole whatever was written before them', () => {
@@ -585,7 +655,7 @@ test('texts reach the module and come back whole whatever was written before the
     ['5-540-1-7\x01', day(7)],
     ['5-540-1-8', day(8)],
   ];
-  for (const [text, want] of texts) assert.deepEqual(parse(text, lenient), want, JSON.stringify(text));
+  for (const [text, want] of texts) assertDate(parse(text, lenient), want, JSON.stringify(text));
   // A NUL is refused wherever it stands, before the engine reads the text.
   const nul = { name: 'TypeError', message: 'zun: the date text must not hold a NUL character' };
   for (const text of ['\0', '5-540-1-1\0', `\0${pad(30)}`, `${pad(16)}5-540-1-1\0`, '5-540-1-1\u00e9\0']) {
@@ -593,7 +663,7 @@ test('texts reach the module and come back whole whatever was written before the
   }
   assert.throws(() => parseGregorian('2001-01-24\0'),
     { name: 'TypeError', message: 'zun: the Gregorian date text must not hold a NUL character' });
-  assert.deepEqual(parseGregorian('2001-01-24'), date);
+  assertDate(parseGregorian('2001-01-24'), date);
 
   // Results of 32 bytes and more, or with bytes past ASCII, each before a
   // shorter one, which must not keep the longer one's bytes.
@@ -616,12 +686,12 @@ test('texts reach the module and come back whole whatever was written before the
   assert.equal(format(date, pattern), '1 Astarte 540');
   parse(`${pad(20)}5-540-1-1`, lenient);
   assert.equal(format(day(2), pattern), '2 Astarte 540');
-  assert.deepEqual(parse('2 Astarte 540', pattern), day(2));
-  assert.deepEqual(parse('540/003', '%Y/%j'), day(3));
+  assertDate(parse('2 Astarte 540', pattern), day(2));
+  assertDate(parse('540/003', '%Y/%j'), day(3));
   assert.equal(format(day(3), pattern), '3 Astarte 540');
-  assert.deepEqual(parse('3 Astarte 540', pattern), day(3));
+  assertDate(parse('3 Astarte 540', pattern), day(3));
   assert.throws(() => parse('3 Astarte 540', '%q'), { code: 'ERR_PATTERN_DIRECTIVE' });
-  assert.deepEqual(parse('4 Astarte 540', pattern), day(4));
+  assertDate(parse('4 Astarte 540', pattern), day(4));
   assert.throws(() => format(date, '%q'), { code: 'ERR_PATTERN_DIRECTIVE' });
   assert.equal(format(day(3), pattern), '3 Astarte 540');
   // A pattern refused before it reaches the module is refused again: it was

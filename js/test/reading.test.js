@@ -4,18 +4,18 @@
 // dates and date-times against the shared table (ZUN_DATETIMES), what format
 // writes read back, the Gregorian hint and its advice, and Dates and today in
 // time zones on either side of UTC.
-// Run by CTest (js_reading) with ZUN_JS_PACKAGE set to the package folder.
+// Run by CTest (js_reading, and js_reading_commonjs through the CommonJS
+// entry) with ZUN_JS_PACKAGE set to the package folder (and ZUN_JS_ENTRY to
+// index.cjs).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 import { runInNewContext } from 'node:vm';
-import { dateOf, differences, expectOutcome, outcomeOf, readTable, show } from './tables.js';
+import { assertDate, dateOf, differences, expectOutcome, loadPackage, outcomeOf, readTable, show } from './tables.js';
 
 for (const name of ['ZUN_JS_PACKAGE', 'ZUN_FIXTURE', 'ZUN_PARSES', 'ZUN_DATETIMES']) {
   if (!process.env[name]) throw new Error(`${name} is not set; run this test through ctest`);
 }
-const zun = await import(pathToFileURL(join(process.env.ZUN_JS_PACKAGE, 'index.js')).href);
+const zun = await loadPackage();
 const {
   parse, format, fromJdn, toJdn, toGregorian, fromGregorian, parseGregorian, fromDate, today, ZunError, status,
   formatErrors, bounds, MAX_TEXT_LENGTH, quoteText,
@@ -68,10 +68,10 @@ test('strict by default, lenient where asked: the typos that the library takes f
         message: 'not a date text of the form [cycle-]year-month-day',
       }, `${show(text)} ${show(how)}`);
     }
-    assert.deepEqual(parse(text, lenient), read, show(text));
+    assertDate(parse(text, lenient), read, show(text));
   }
   // Leading zeros are of the form; a refused text keeps the library's status.
-  assert.deepEqual(parse('0005-0540-001-01'), D);
+  assertDate(parse('0005-0540-001-01'), D);
   assert.throws(() => parse('540-1-31'), { code: 'ERR_DAY_RANGE', message: 'day out of range for the month' });
   assert.throws(() => parse('540-1-31 '), { code: 'ERR_DAY_RANGE' });
   assert.throws(() => parse(''), { code: 'ERR_EMPTY_TEXT' });
@@ -212,7 +212,7 @@ test('parseGregorian reads an ISO 8601 date or date-time as every host reads it,
     [`+${'0'.repeat(MAX_TEXT_LENGTH - 11)}2001-01-24`, D],
     [`2001-01-24T10:00:00.${'0'.repeat(MAX_TEXT_LENGTH - 20)}`, D],
   ];
-  for (const [text, date] of read) assert.deepEqual(parseGregorian(text), date, show(text.slice(0, 30)));
+  for (const [text, date] of read) assertDate(parseGregorian(text), date, show(text.slice(0, 30)));
   const notDates = [
     '2001-1-24', ' 2001-01-24', '12345-01-01', '2001-01-24 ', '2001-01-4', '01-01-24', '+001-01-01',
     '-001-01-01', '++2001-01-24', '+-2001-01-24', '2001-01-24T12', '2001/01/24', '20010124', '2001-01-24x', '',
@@ -300,19 +300,19 @@ test('fromDate takes the local calendar date of a Date, or its UTC one, in time 
   for (const [zone, instant, local, utc] of cases) {
     inZone(zone, () => {
       const date = new Date(instant);
-      assert.deepEqual(fromDate(date), local, `${zone} ${instant}`);
-      assert.deepEqual(fromDate(date, {}), local, `${zone} ${instant}`);
-      assert.deepEqual(fromDate(date, { utc: false }), local, `${zone} ${instant}`);
-      assert.deepEqual(fromDate(date, { utc: true }), utc, `${zone} ${instant}`);
+      assertDate(fromDate(date), local, `${zone} ${instant}`);
+      assertDate(fromDate(date, {}), local, `${zone} ${instant}`);
+      assertDate(fromDate(date, { utc: false }), local, `${zone} ${instant}`);
+      assertDate(fromDate(date, { utc: true }), utc, `${zone} ${instant}`);
     });
   }
   // A Date of another realm, and a subclass whose getters say otherwise: the
   // calendar date of the time a Date holds.
-  assert.deepEqual(fromDate(runInNewContext('new Date(Date.UTC(2001, 0, 24, 12))'), { utc: true }), D);
+  assertDate(fromDate(runInNewContext('new Date(Date.UTC(2001, 0, 24, 12))'), { utc: true }), D);
   class Shifted extends Date {
     getUTCDate() { return 1; }
   }
-  assert.deepEqual(fromDate(new Shifted(Date.UTC(2001, 0, 24, 12)), { utc: true }), D);
+  assertDate(fromDate(new Shifted(Date.UTC(2001, 0, 24, 12)), { utc: true }), D);
   // The ends of a Date's range, and the first day with a Gregorian date.
   assert.deepEqual(toGregorian(fromDate(new Date(8.64e15), { utc: true })), { year: 275760, month: 9, day: 13 });
   assert.throws(() => fromDate(new Date(-8.64e15), { utc: true }), { name: 'ZunError', code: 'ERR_CE_RANGE' });
@@ -369,5 +369,5 @@ test('a value that is no Date is a TypeError, an Invalid Date a RangeError; from
     assert.throws(fn, (error) => error.constructor === kind && message.test(error.message), `${fn}`);
   }
   // A Date with Gregorian fields of its own is a Gregorian date.
-  assert.deepEqual(fromGregorian(Object.assign(new Date(0), { year: 2001, month: 1, day: 24 })), D);
+  assertDate(fromGregorian(Object.assign(new Date(0), { year: 2001, month: 1, day: 24 })), D);
 });

@@ -1,8 +1,22 @@
-// What the package's suites share: the shared tables of tests/fixture/ read
-// as rows, an outcome as a status name, and a list of differences that
-// reports the first few.
+// What the package's suites share: the package by either of its entries, the
+// shared tables of tests/fixture/ read as rows, an outcome as a status name,
+// and a list of differences that reports the first few.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+/**
+ * The package of the folder ZUN_JS_PACKAGE, by its entry ZUN_JS_ENTRY:
+ * index.js (the default), the ES module, imported; index.cjs, the CommonJS
+ * entry that the build makes from it, required.
+ */
+export async function loadPackage() {
+  const entry = join(process.env.ZUN_JS_PACKAGE, process.env.ZUN_JS_ENTRY ?? 'index.js');
+  if (entry.endsWith('.cjs')) return createRequire(import.meta.url)(entry);
+  return import(pathToFileURL(entry).href);
+}
 
 // An ISO 8601 date of the tables, as { year, month, day }.
 function isoDate(text) {
@@ -58,7 +72,26 @@ export function readTable(path) {
   return table;
 }
 
-export const show = (value) => JSON.stringify(value);
+// A date of the package (an object that prints as its date text) as its
+// fields; any other value as it is.
+const asFields = (value) => (value !== null && typeof value === 'object' &&
+  Object.getPrototypeOf(value) !== Object.prototype && 'cycle' in value && typeof value.toJSON === 'function'
+  ? { ...value } : value);
+
+/**
+ * A value as the suites show and compare it: JSON, with a date of the package
+ * as its fields, not its date text, so that it compares with a date written
+ * { cycle, year, month, day }.
+ */
+export const show = (value) => JSON.stringify(value, function fields(key, shown) {
+  const original = asFields(this[key]);
+  return original === this[key] ? shown : original;
+});
+
+/** Asserts that a date has the fields of another date, or of a { cycle, year, month, day }. */
+export function assertDate(got, want, message) {
+  assert.deepEqual(asFields(got), asFields(want), message);
+}
 export const dateOf = ({ cycle, year, month, day }) => ({ cycle, year, month, day });
 
 /**
