@@ -28,11 +28,11 @@
 #include "duration.hpp"
 #include "ics.hpp"
 #include "input.hpp"
-#include "zun_lines.h"
 #include "output.hpp"
 #include "zun.h"
 #include "zun_format.h"
 #include "zun_gregorian.h"
+#include "zun_lines.h"
 #include "zun_parse.h"
 #include "zun_text.h"
 
@@ -44,6 +44,9 @@ namespace {
 // for each processor up to DEFAULT_MAX_THREADS (beyond, reading and writing
 // the blocks on one thread leaves little to gain).
 constexpr unsigned DEFAULT_MAX_THREADS = 8;
+
+// The most threads that --threads takes.
+constexpr unsigned long MAX_THREADS = 1024;
 
 unsigned conversion_threads(const Options &options, bool line_buffered) {
     if (line_buffered || options.month) return 1;
@@ -101,7 +104,7 @@ constexpr const char *FOOTER = R"(Inputs:
   With --gregorian, a proleptic Gregorian date in ISO 8601 form with
   astronomical years: YYYY-MM-DD (2001-01-24, 0000-01-01), or a '+' or '-'
   and at least four digits of the year (-4713-11-24, +10000-01-01).
-  An INPUT that begins with '-' and no digit needs '--' before it.
+  An INPUT that begins with '-' not followed by a digit needs '--' before it.
   With no INPUT, one input is read from each line of standard input.
 
 The output, its statuses, the exit status and examples are in the manual
@@ -141,10 +144,10 @@ std::int32_t local_today_jdn() {
     return static_cast<std::int32_t>(zun_gregorian_to_jdn(year, month, day));
 }
 
-// CLI11's message for a usage error, each line begun with the tool's name.
-std::string usage_message(const CLI::App *, const CLI::Error &e) {
+// A usage error's message, each line begun with the tool's name, and where
+// the options are told.
+std::string usage_message(std::string_view text) {
     std::string message;
-    std::string_view text = e.what();
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         message += "zun-convert: " + std::string(text.substr(0, end)) + "\n";
@@ -153,7 +156,15 @@ std::string usage_message(const CLI::App *, const CLI::Error &e) {
     return message + "zun-convert: see zun-convert --help\n";
 }
 
-// The exit status of --help, --version or a usage error, once CLI11's text is
+// A usage error that CLI11 finds while it reads the command line: by then
+// the tool's own checks (command_line_fault) have refused what CLI11 words
+// in its own terms, so what is left is the fault that an option's check
+// (--format, --add, --threads, --ics) has put in the tool's words.
+std::string cli_usage_message(const CLI::App *, const CLI::Error &e) {
+    return usage_message(e.what());
+}
+
+// The exit status of --help, --version or a usage error, once the text is
 // written out: output that could not be written is a failure, never a success.
 int finish(int status) {
     std::cout.flush();
@@ -164,36 +175,148 @@ int finish(int status) {
     return status;
 }
 
-// CLI11 takes "--json=" for "--json"; an empty value is refused like any
-// other, as "--json=1" is.
-void refuse_empty_flag_values(const CLI::App &app, int argc, char **argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--") return;
-        if (arg.size() < 2 || arg.back() != '=') continue;
-        const std::string name(arg.substr(0, arg.size() - 1));
-        const CLI::Option *option = app.get_option_no_throw(name);
-        if (option != nullptr && option->get_expected_max() == 0) {
-            throw CLI::ArgumentMismatch::FlagOverride(option->get_name());
-        }
-    }
+// The most of an unknown option's text that its message quotes.
+constexpr std::size_t QUOTED_OPTION_BYTES = 64;
+
+// An argument as a message shows it: its start, with control bytes written
+// visibly, as a date text's message shows the text.
+std::string quoted_argument(std::string_view arg) {
+    const std::string_view start = arg.substr(0, QUOTED_OPTION_BYTES);
+    return words<visible_text_room(QUOTED_OPTION_BYTES)>(
+        [&](Cursor &c) { put_visible_text(c, start); });
 }
 
-// Whether an argument before any "--" begins with '-' and names no option:
-// a date text such as --1-2-3 or -+5-1-1-1, taken for an option. The value
-// of an option (--add -2m, --format -%Y) is none.
-bool has_unknown_dash_argument(const CLI::App &app, int argc, char **argv) {
+// "unknown option ARG"; an argument that holds a digit is more likely a date
+// text (--1-2-3, -+5-1-1-1) than a mistyped option, and gets the hint to put
+// "--" before it.
+std::string unknown_option(std::string_view arg) {
+    std::string fault = "unknown option " + quoted_argument(arg);
+    if (std::any_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        fault += "\nput -- before inputs that begin with '-': zun-convert -- --1-2-3";
+    }
+    return fault;
+}
+
+// The fault of an option as given (NAME as typed, "--json" or "-j") that
+// takes a value (or none): "--json=1", or "--format" with nothing after it.
+// `inline_value` tells whether a value was joined to it; `next` whether an
+// argument follows.
+std::string option_value_fault(const CLI::Option &option, std::string_view name, bool inline_value,
+                               bool next) {
+    if (option.get_expected_max() == 0) {
+        return inline_value ? std::string(name) + " takes no value" : std::string();
+    }
+    if (!inline_value && !next) return std::string(name) + " needs a " + option.get_type_name();
+    return {};
+}
+
+// The first fault of the command line that the tool words itself before
+// CLI11 reads it, or nothing: an option that is not one, a flag given a value
+// ("--json=1", also "--json="), an option's value missing at the end. It
+// reads the arguments as CLI11 does: up to "--"; an option's value is the
+// rest of its argument or the next argument, whatever it is (--add -2m,
+// --format -%Y); "-5-540-1-1", a '-' and a digit, is an input; a short
+// option may be followed by more short flags (-gj) or by its value (-f%Y).
+std::string command_line_fault(const CLI::App &app, int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--") return false;
+        if (arg == "--") return {};
         if (arg.size() < 2 || arg.front() != '-') continue;
-        const std::size_t equals = arg.find('=');
-        const CLI::Option *option = app.get_option_no_throw(std::string(arg.substr(0, equals)));
-        if (option == nullptr) return true;
-        if (equals == std::string_view::npos && option->get_expected_max() > 0) ++i;
+        const bool next = i + 1 < argc;
+        if (arg[1] == '-') {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = arg.substr(0, equals);
+            const CLI::Option *option = app.get_option_no_throw(std::string(name));
+            if (option == nullptr) return unknown_option(name);
+            const bool inline_value = equals != std::string_view::npos;
+            if (std::string fault = option_value_fault(*option, name, inline_value, next);
+                !fault.empty()) {
+                return fault;
+            }
+            if (!inline_value && option->get_expected_max() > 0) ++i;
+            continue;
+        }
+        if (arg[1] >= '0' && arg[1] <= '9') continue;  // a negative cycle's date text
+        for (std::size_t at = 1; at < arg.size(); ++at) {
+            const std::string name{'-', arg[at]};
+            const CLI::Option *option = app.get_option_no_throw(name);
+            if (option == nullptr) return unknown_option(at == 1 ? arg : std::string_view(name));
+            const bool inline_value = at + 1 < arg.size() && option->get_expected_max() > 0;
+            const bool given_value = at + 1 < arg.size() && arg[at + 1] == '=';
+            if (std::string fault =
+                    option_value_fault(*option, name, inline_value || given_value, next);
+                !fault.empty()) {
+                return fault;
+            }
+            if (option->get_expected_max() > 0) {
+                if (!inline_value) ++i;
+                break;
+            }
+        }
     }
-    return false;
+    return {};
 }
+
+// Two options that cannot be given together, or an option that works only
+// beside another (`needed`).
+struct Pairing {
+    const CLI::Option *option;
+    const CLI::Option *other;
+    bool needed;
+};
+
+// The first pairing that the command line breaks, in the tool's words, or
+// nothing. The inputs (INPUT) are named as such: "--today takes no INPUT".
+std::string pairing_fault(const std::vector<Pairing> &pairings) {
+    for (const Pairing &p : pairings) {
+        const bool given = p.option->count() > 0, other_given = p.other->count() > 0;
+        if (p.needed && given && !other_given) {
+            return p.option->get_name() + " works only with " + p.other->get_name();
+        }
+        if (p.needed || !given || !other_given) continue;
+        if (p.other->get_positional()) return p.option->get_name() + " takes no INPUT";
+        return p.option->get_name() + " and " + p.other->get_name() + " exclude each other";
+    }
+    return {};
+}
+
+// The width of --help's lines, and the column where an option's description
+// begins.
+constexpr std::size_t HELP_WIDTH = 80;
+constexpr std::size_t HELP_COLUMN = 26;
+
+// --help's options as a terminal of 80 columns shows them: the option's names
+// and its value's name, then the description in words wrapped at 80 columns
+// (on a line of its own below names that reach the column); which options
+// exclude or need each other is in the manual page, not on every line.
+class HelpFormatter : public CLI::Formatter {
+   public:
+    std::string make_option(const CLI::Option *opt, bool is_positional) const override {
+        std::string line =
+            "  " + (is_positional ? opt->get_name(true, false) : opt->get_name(false, true));
+        if (!is_positional && opt->get_expected_max() > 0) line += " " + opt->get_type_name();
+        if (is_positional) line += " ...";
+        std::string text;
+        std::string_view words = opt->get_description();
+        if (line.size() + 1 >= HELP_COLUMN) {
+            text += line + "\n";
+            line.clear();
+        }
+        while (!words.empty()) {
+            const std::size_t end = std::min(words.find(' '), words.size());
+            const std::string_view word = words.substr(0, end);
+            words.remove_prefix(std::min(end + 1, words.size()));
+            if (line.size() > HELP_COLUMN && line.size() + 1 + word.size() > HELP_WIDTH) {
+                text += line + "\n";
+                line.clear();
+            }
+            line.resize(std::max(line.size(), HELP_COLUMN - 1), ' ');
+            line += " ";
+            line += word;
+        }
+        return text + line + "\n";
+    }
+};
 
 int run(int argc, char **argv) {
     CLI::App app{"Converts zun dates to Julian Day Numbers and Gregorian dates, and back.",
@@ -203,73 +326,55 @@ int run(int argc, char **argv) {
     // Flags take no value: "--month=5-540-1-1" is a usage error, not a quiet "off".
     CLI::Option *json = app.add_flag("--json", options.json, "Print one JSON object per input")
                             ->disable_flag_override();
-    CLI::Option *jdn = app.add_flag("--jdn", options.jdn,
+    CLI::Option *jdn = app.add_flag("-j,--jdn", options.jdn,
                                     "The inputs are Julian Day Numbers, converted to zun dates")
                            ->disable_flag_override();
     CLI::Option *gregorian =
-        app.add_flag("--gregorian", options.gregorian,
+        app.add_flag("-g,--gregorian", options.gregorian,
                      "The inputs are ISO 8601 Gregorian dates (2001-01-24) or date-times "
                      "(2001-01-24T10:00:00Z), converted to zun dates")
-            ->disable_flag_override()
-            ->excludes(jdn);
+            ->disable_flag_override();
     bool today_asked = false, local = false, utc = false;
     CLI::Option *today_flag =
-        app.add_flag("--today", today_asked,
+        app.add_flag("-t,--today", today_asked,
                      "Convert today's date in the machine's time zone, as date(1) tells it; "
                      "takes no INPUT")
-            ->disable_flag_override()
-            ->excludes(jdn)
-            ->excludes(gregorian);
+            ->disable_flag_override();
     CLI::Option *local_flag =
         app.add_flag("--local", local, "With --today: in the machine's time zone (the default)")
-            ->disable_flag_override()
-            ->needs(today_flag);
-    app.add_flag("-u,--utc", utc, "With --today: today's date in UTC")
-        ->disable_flag_override()
-        ->needs(today_flag)
-        ->excludes(local_flag);
+            ->disable_flag_override();
+    CLI::Option *utc_flag =
+        app.add_flag("-u,--utc", utc, "With --today: today's date in UTC")->disable_flag_override();
     CLI::Option *lenient =
         app.add_flag("--lenient", options.lenient,
                      "Read date texts as the library does, also with spaces, signs or bytes "
                      "after the day (540-1-1x); by default a text must be "
                      "[-]cycle-year-month-day or year-month-day")
-            ->disable_flag_override()
-            ->excludes(jdn)
-            ->excludes(gregorian)
-            ->excludes(today_flag);
+            ->disable_flag_override();
     CLI::Option *pattern_option =
         app.add_option("--pattern", options.pattern,
                        "Read each input by PATTERN, as --format writes it (\"1 Astarte 540\" by "
                        "\"%-d %B %Y\"): the whole input matches it")
-            ->type_name("PATTERN")
-            ->excludes(lenient)
-            ->excludes(jdn)
-            ->excludes(gregorian)
-            ->excludes(today_flag);
+            ->type_name("PATTERN");
     CLI::Option *month =
-        app.add_flag("--month", options.month,
+        app.add_flag("-m,--month", options.month,
                      "Show the month that holds each input as a grid of weeks, Monday first")
             ->disable_flag_override();
-    CLI::Option *year = app.add_flag("--year", options.whole_year,
+    CLI::Option *year = app.add_flag("-y,--year", options.whole_year,
                                      "Show the year that holds each input: its months three across")
-                            ->disable_flag_override()
-                            ->excludes(month);
-    app.add_flag("--list", options.list,
-                 "With --month: the month as a table, a row for each day with its JDN and "
-                 "Gregorian date")
-        ->disable_flag_override()
-        ->needs(month)
-        ->excludes(json);
+                            ->disable_flag_override();
+    CLI::Option *list =
+        app.add_flag("--list", options.list,
+                     "With --month: the month as a table, a row for each day with its JDN and "
+                     "Gregorian date")
+            ->disable_flag_override();
     CLI::Option *format =
-        app.add_option("--format", options.format,
+        app.add_option("-f,--format", options.format,
                        "Write the date of each input by PATTERN, one line per input (with "
                        "--ics, the summary of each event)")
             ->type_name("PATTERN")
             ->check(CLI::Validator([](std::string &pattern) { return pattern_fault(pattern); }, "",
-                                   "pattern"))
-            ->excludes(json)
-            ->excludes(month)
-            ->excludes(year);
+                                   "pattern"));
     std::string duration;
     CLI::Option *add =
         app.add_option("--add", duration,
@@ -293,7 +398,17 @@ int run(int argc, char **argv) {
            "input (default 0: one for each processor, at most 8; always 1 with "
            "--line-buffered, on a terminal and with --month)")
         ->type_name("N")
-        ->check(CLI::Range(0u, 1024u));
+        ->check(CLI::Validator(
+            [](const std::string &text) {
+                return text.size() <= 4 && !text.empty() &&
+                               std::all_of(text.begin(), text.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; }) &&
+                               std::stoul(text) <= MAX_THREADS
+                           ? std::string()
+                           : "\"" + quoted_argument(text) + "\" is not a count from 0 to " +
+                                 std::to_string(MAX_THREADS);
+            },
+            "", "count"));
     std::string ics_year;
     bool ics_months = false;
     CLI::Option *ics =
@@ -303,45 +418,72 @@ int run(int argc, char **argv) {
                "all-day event for each day; takes no INPUT")
             ->type_name("YEAR")
             ->check(
-                CLI::Validator([](std::string &text) { return ics_year_fault(text); }, "", "year"))
-            ->excludes(json)
-            ->excludes(month)
-            ->excludes(year)
-            ->excludes(jdn)
-            ->excludes(gregorian)
-            ->excludes(today_flag)
-            ->excludes(add);
-    app.add_flag("--ics-months", ics_months,
-                 "With --ics: an event for the first day of each month, not for each day")
-        ->disable_flag_override()
-        ->needs(ics);
-    app.add_option("INPUT", inputs, "Dates to convert (none: read standard input, one per line)")
-        ->excludes(today_flag)
-        ->excludes(ics);
+                CLI::Validator([](std::string &text) { return ics_year_fault(text); }, "", "year"));
+    CLI::Option *ics_months_flag =
+        app.add_flag("--ics-months", ics_months,
+                     "With --ics: an event for the first day of each month, not for each day")
+            ->disable_flag_override();
+    CLI::Option *input_option = app.add_option(
+        "INPUT", inputs, "Dates to convert (none: read standard input, one per line)");
     app.set_version_flag("-V,--version",
                          "zun-convert (zun) " + std::to_string(ZUN_VERSION_MAJOR) + "." +
                              std::to_string(ZUN_VERSION_MINOR) + "." +
                              std::to_string(ZUN_VERSION_PATCH),
                          "Print the library's version and exit");
     app.footer(FOOTER);
-    app.failure_message(usage_message);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.failure_message(cli_usage_message);
+    // The options that exclude each other, and those that work only beside
+    // another; checked once the command line is read, before any output.
+    const std::vector<Pairing> pairings{{gregorian, jdn, false},
+                                        {today_flag, jdn, false},
+                                        {today_flag, gregorian, false},
+                                        {local_flag, today_flag, true},
+                                        {utc_flag, today_flag, true},
+                                        {local_flag, utc_flag, false},
+                                        {lenient, jdn, false},
+                                        {lenient, gregorian, false},
+                                        {lenient, today_flag, false},
+                                        {lenient, pattern_option, false},
+                                        {pattern_option, jdn, false},
+                                        {pattern_option, gregorian, false},
+                                        {pattern_option, today_flag, false},
+                                        {month, year, false},
+                                        {list, month, true},
+                                        {list, json, false},
+                                        {json, format, false},
+                                        {month, format, false},
+                                        {year, format, false},
+                                        {ics, json, false},
+                                        {ics, month, false},
+                                        {ics, year, false},
+                                        {ics, jdn, false},
+                                        {ics, gregorian, false},
+                                        {ics, today_flag, false},
+                                        {ics, add, false},
+                                        {ics_months_flag, ics, true},
+                                        {today_flag, input_option, false},
+                                        {ics, input_option, false}};
     try {
-        refuse_empty_flag_values(app, argc, argv);
+        if (const std::string fault = command_line_fault(app, argc, argv); !fault.empty()) {
+            std::cerr << usage_message(fault);
+            return 2;
+        }
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
         const int status = app.exit(e);  // --help and --version succeed
-        if (status != 0 && has_unknown_dash_argument(app, argc, argv)) {
-            std::cerr << "zun-convert: put -- before inputs that begin with '-': zun-convert -- "
-                         "--1-2-3\n";
-        }
         return finish(status == 0 ? 0 : 2);
+    }
+    if (const std::string fault = pairing_fault(pairings); !fault.empty()) {
+        std::cerr << usage_message(fault);
+        return 2;
     }
     options.formatted = format->count() > 0;
     options.by_pattern = pattern_option->count() > 0;
     if (options.by_pattern) {
         // A pattern that reads no date is a usage error before any output.
         if (const std::string fault = reading_pattern_fault(options.pattern); !fault.empty()) {
-            std::cerr << "zun-convert: " << fault << "\nzun-convert: see zun-convert --help\n";
+            std::cerr << usage_message(fault);
             return 2;
         }
     }
@@ -352,8 +494,7 @@ int run(int argc, char **argv) {
         options.formatted ? options.format : std::string(ICS_DEFAULT_PATTERN);
     if (ics_asked) {
         if (const std::string fault = ics_pattern_fault(ics_pattern); !fault.empty()) {
-            std::cerr << "zun-convert: --format: " << fault
-                      << "\nzun-convert: see zun-convert --help\n";
+            std::cerr << usage_message("--format: " + fault);
             return 2;
         }
     }

@@ -703,11 +703,13 @@ def case_cli():
     status, out, _ = run(["--help"])
     check(status == 0 and b"\nOptions:\n" in out and b"\nInputs:\n" in out and b"man zun-convert" in out,
           "--help: %r" % out)
+    wide = [line for line in out.decode().split("\n") if len(line) > 80]
+    check(not wide, "--help fits 80 columns: %s" % wide)
     # A flag's value, also an empty one, is a usage error; a date text that
     # looks like an option gets the hint to put "--" before it.
     hint = b"put -- before inputs that begin with '-'"
     # Every line on standard error begins with the tool's name.
-    for bad, hinted in ((["--bogus"], True), (["-x-1-1"], True), (["--1-2-3"], True), (["-+5-1-1-1"], True),
+    for bad, hinted in ((["--bogus"], False), (["-x-1-1"], True), (["--1-2-3"], True), (["-+5-1-1-1"], True),
                         (["540-1-1", "--json=1"], False), (["540-1-1", "--json="], False),
                         (["--month=5-540-1-1"], False), (["--line-buffered=", "540-1-1"], False),
                         (["--format", "%Q %"], False), (["--threads", "5000"], False), (["--format"], False)):
@@ -716,6 +718,34 @@ def case_cli():
         check(status == 2 and out == b"" and len(lines) > 1 and lines[-1] == b""
               and all(l.startswith(b"zun-convert: ") for l in lines[:-1]) and (hint in err) == hinted,
               "%s is a usage error (2)%s, got %d, %r" % (bad, " with the hint" if hinted else "", status, err))
+    # Each usage error in the tool's words, whatever finds it; short options
+    # and joined values read as their long forms.
+    for args, message in ((["--json=1"], "--json takes no value"), (["540-1-1", "--json="], "--json takes no value"),
+                          (["-j=5"], "-j takes no value"), (["--today", "-u=1"], "-u takes no value"),
+                          (["--foo"], "unknown option --foo"), (["-gx", "1"], "unknown option -x"),
+                          (["--jso\x1b[J"], "unknown option --jso\\x1b[J"),
+                          (["--1-2-3"], "unknown option --1-2-3"),
+                          (["--lenient", "--pattern", "%Y"], "--lenient and --pattern exclude each other"),
+                          (["-g", "-j", "1"], "--gregorian and --jdn exclude each other"),
+                          (["-gj", "1"], "--gregorian and --jdn exclude each other"),
+                          (["-f", "%Y", "--json", "540-1-1"], "--json and --format exclude each other"),
+                          (["-m", "-y", "540-1-1"], "--month and --year exclude each other"),
+                          (["--list", "540-1-1"], "--list works only with --month"),
+                          (["--utc"], "--utc works only with --today"),
+                          (["-t", "540-1-1"], "--today takes no INPUT"), (["--ics", "540", "1"], "--ics takes no INPUT"),
+                          (["--format"], "--format needs a PATTERN"), (["540-1-1", "-f"], "-f needs a PATTERN"),
+                          (["--threads", "5000"], '--threads: "5000" is not a count from 0 to 1024'),
+                          (["--threads", "x"], '--threads: "x" is not a count from 0 to 1024')):
+        status, out, err = run(args)
+        check(status == 2 and out == b"" and err.decode("utf-8", "replace").split("\n")[0] == "zun-convert: " + message,
+              "%s: %r, got %d, %r" % (args, message, status, err))
+    # The short options do what their long ones do.
+    for short, long in ((["-g", "2001-01-24"], ["--gregorian", "2001-01-24"]), (["-j", "2451934"], ["--jdn", "2451934"]),
+                        (["-f%Y", "540-1-1"], ["--format", "%Y", "540-1-1"]), (["-t", "-u"], ["--today", "--utc"]),
+                        (["-m", "540-1-1"], ["--month", "540-1-1"]), (["-y", "540-1-1"], ["--year", "540-1-1"]),
+                        (["-gf", "%Y", "2001-01-24"], ["--gregorian", "--format=%Y", "2001-01-24"])):
+        got, want = run(short), run(long)
+        check(got == want and got[0] == 0 and got[1], "%s as %s: %r, got %r" % (short, long, want, got))
     status, out, _ = run(["--", "--1-2-3", "-+5-1-1-1"])
     rows = out.split(b"\n")
     check(len(rows) == 4 and rows[1].startswith(b"--1-2-3\t") and rows[2].startswith(b"-+5-1-1-1\t")
@@ -755,6 +785,9 @@ def case_man():
     sections = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "OUTPUT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"]
     headings = [line for line in text.split("\n") if line in sections]
     check(headings == sections, "man: the sections %s, got %s" % (sections, headings))
+    # A backslash written as \e sits right before the letter it escapes.
+    check("\\ t" not in text and "\\t, \\n, \\r, \\\\ or \\xNN" in text,
+          "man: the escapes of the input shown as the tool writes them")
 
 
 def case_options():
@@ -778,6 +811,45 @@ def case_options():
     for where, names in (("the manual page", in_man), ("docs/zun-convert.md", in_docs)):
         check(names == in_help, "%s and --help name the same options: only in --help %s, only in %s %s"
               % (where, sorted(in_help - names), where, sorted(names - in_help)))
+    # The short options: each tag of the page names an option's short and long
+    # forms as --help pairs them ("-g, --gregorian" and "-g,--gregorian").
+    pairs_help = {tuple(line.split()[0].split(",")) for line in help_options.split("\n")
+                  if re.match(r"  -[a-zA-Z],--", line)}
+    pairs_man = {tuple(o.replace("\\-", "-") for o in m) for tag in re.findall(r"^\.TP\n(.*)$", options_roff, re.M)
+                 for m in re.findall(r"(\\-[a-zA-Z])(?:\\f[BIR]|\W)+(\\-\\-[a-z](?:[a-z]|\\-)*)", tag)}
+    check(len(pairs_help) >= 8 and pairs_man == pairs_help, "the page's short options %s, --help's %s"
+          % (sorted(pairs_man), sorted(pairs_help)))
+    # The completion offers every name that --help lists.
+    with open(os.environ["ZUN_COMPLETION"]) as f:
+        script = f.read()
+    words = set(re.search(r"compgen -W '([^']*)'", script).group(1).split())
+    in_help_all = {o for line in help_options.split("\n") if line.startswith("  -") for o in line.split()[0].split(",")}
+    check(words == in_help_all, "the completion's words are --help's: only in --help %s, only in the completion %s"
+          % (sorted(in_help_all - words), sorted(words - in_help_all)))
+
+
+def case_completion():
+    # The completion, sourced in bash, completes as a user's Tab does: each
+    # line the words of COMPREPLY for the command line given, the cursor at
+    # its last word.
+    def completed(*line):
+        script = ('source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); '
+                  '_zun_convert; printf "%s\\n" "${COMPREPLY[@]}"')
+        proc = subprocess.run(["bash", "--norc", "--noprofile", "-c", script, "bash", os.environ["ZUN_COMPLETION"],
+                               "zun-convert"] + list(line), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=60)
+        check(proc.returncode == 0 and proc.stderr == b"", "%s: status %d, %r" % (line, proc.returncode, proc.stderr))
+        return sorted(w for w in proc.stdout.decode().split("\n") if w)
+    for line, want in ((("--gr",), ["--gregorian"]), (("--ics",), ["--ics", "--ics-months"]),
+                       (("--json", "--li"), ["--line-buffered", "--list"]), (("-g",), ["-g"]),
+                       (("--format", "--"), []), (("--add", "-"), []), (("--", "--gr"), []), (("540",), []),
+                       (("--bogus",), [])):
+        got = completed(*line)
+        check(got == want, "zun-convert %s<Tab>: %s, got %s" % (" ".join(line), want, got))
+    check(len(completed("-")) > 20, "zun-convert -<Tab>: every option")
+    proc = subprocess.run(["bash", "--norc", "--noprofile", "-c", 'source "$1"; complete -p zun-convert', "bash",
+                           os.environ["ZUN_COMPLETION"]], stdout=subprocess.PIPE, timeout=60)
+    check(proc.stdout == b"complete -F _zun_convert zun-convert\n", "the completion is bound: %r" % proc.stdout)
 
 
 def case_blocks():
@@ -1177,7 +1249,7 @@ def case_io():
 
 CASES = {"dates": case_dates, "dates_json": case_dates_json, "json_bytes": case_json_bytes,
          "jdn": case_jdn, "gregorian": case_gregorian, "today": case_today, "month": case_month,
-         "format": case_format, "cli": case_cli, "man": case_man, "options": case_options, "blocks": case_blocks,
+         "format": case_format, "cli": case_cli, "man": case_man, "options": case_options, "completion": case_completion, "blocks": case_blocks,
          "line_buffered": case_line_buffered, "lines": case_lines, "io": case_io, "add": case_add,
          "add_modes": case_add_modes, "many_jdns": case_many_jdns, "reading": case_reading}
 CASES[CASE]()
