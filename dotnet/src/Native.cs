@@ -77,5 +77,14 @@ namespace Zun
         /// </summary>
         [DllImport("zun", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
         public static extern int zdate_parse_message([Out] byte[] message, int size, byte[] text, byte[] pattern);
+
+        /// <summary>
+        /// Writes why the library refused rec (its Error and fields), in the words of
+        /// every host ("day 31 is outside 1 to 30, the days of month 1 of year 540"),
+        /// into message (at most size - 1 bytes and a 0; 160 bytes always suffice);
+        /// returns the length of the whole message. rec is only read.
+        /// </summary>
+        [DllImport("zun", CallingConvention = CallingConvention.Cdecl, ExactSpelling = true)]
+        public static extern int zdate_describe([Out] byte[] message, int size, ref ZdateRecord rec);
     }
 }

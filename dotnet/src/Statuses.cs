@@ -1,3 +1,4 @@
+using System;
 using System.Globalization;
 
 namespace Zun
@@ -58,6 +59,9 @@ namespace Zun
             return false;
         }
 
+        // The room of zdate_describe's words: at most 159 bytes and a 0.
+        private const int DescribeSize = 160;
+
         internal static string Name(int status)
         {
             HeaderStatus entry;
@@ -72,6 +76,29 @@ namespace Zun
                 ? entry.Message
                 : string.Format(CultureInfo.InvariantCulture, "unknown status {0}", status);
             return Join(message, detail);
+        }
+
+        /// <summary>
+        /// "words: detail", the words of every host for the record that the library
+        /// refused (zdate_describe of its Error and fields: "day 31 is outside 1 to 30,
+        /// the days of month 1 of year 540"), and what was refused. A status of
+        /// zun_format.h's list, which no record's words name, has its message.
+        /// </summary>
+        internal static string Describe(ZdateRecord rec, string detail)
+        {
+            if (!InStatusList(rec.Error)) return Describe(rec.Error, detail);
+            byte[] words = new byte[DescribeSize];
+            int length = Native.zdate_describe(words, words.Length, ref rec);
+            return Join(Utf8Text.Decode(words, Math.Min(length, words.Length - 1)), detail);
+        }
+
+        private static bool InStatusList(int status)
+        {
+            foreach (HeaderStatus entry in Header.Statuses)
+            {
+                if (entry.Value == status) return true;
+            }
+            return false;
         }
 
         /// <summary>"message: detail", or the message alone for no detail.</summary>

@@ -30,14 +30,15 @@ namespace Zun
         }
 
         /// <summary>The proleptic Gregorian date of this day, at midnight (Kind Unspecified).</summary>
-        /// <exception cref="ArgumentOutOfRangeException">The day lies outside DateTime's years 1 to 9999.</exception>
+        /// <exception cref="ZunRangeException">The day has no Gregorian date: it comes before 1 March -4800 (ERR_CE_RANGE).</exception>
+        /// <exception cref="ArgumentOutOfRangeException">The day's Gregorian date lies outside DateTime's years 1 to 9999.</exception>
         public DateTime ToDateTime()
         {
             ZdateRecord rec = Record();
             int year, month, day;
             if (Native.zdate_to_ce_date(ref rec, out year, out month, out day) != 1)
             {
-                throw OutsideDateTime("has no Gregorian date (none comes before 1 March -4800)");
+                throw new ZunRangeException(rec, null, ToString());
             }
             if (year < DateTime.MinValue.Year || year > DateTime.MaxValue.Year)
             {

@@ -109,10 +109,10 @@ namespace Zun
             if (text == null) throw new ArgumentNullException("text");
             byte[] bytes = Utf8Text.TerminatedOrThrow(text, "a date text");
             ZunDate date;
-            int status = Read(bytes, strict, out date);
-            if (status != Header.ERR_NONE)
+            ZdateRecord refused;
+            if (Read(bytes, strict, out date, out refused) != Header.ERR_NONE)
             {
-                throw new ZunException(status, Hinted("date text " + Utf8Text.Shown(text), text, bytes));
+                throw new ZunException(refused, Hinted("date text " + Utf8Text.Shown(text), text, bytes));
             }
             return date;
         }
@@ -125,20 +125,27 @@ namespace Zun
                 date = default(ZunDate);
                 return false;
             }
-            return Read(bytes, strict, out date) == Header.ERR_NONE;
+            ZdateRecord refused;
+            return Read(bytes, strict, out date, out refused) == Header.ERR_NONE;
         }
 
         /// <summary>
         /// The status of reading text (UTF-8 and a 0 byte) and converting its date,
         /// ERR_NONE with the date: the library's reading, then, read strictly, the
-        /// form of the text as zun_check_text_form judges it, then the cycle.
+        /// form of the text as zun_check_text_form judges it, then the cycle. rec is
+        /// the record read, its Error the status (also ERR_TEXT_FORM).
         /// </summary>
-        private static int Read(byte[] text, bool strict, out ZunDate date)
+        private static int Read(byte[] text, bool strict, out ZunDate date, out ZdateRecord rec)
         {
-            ZdateRecord rec = new ZdateRecord();
+            rec = new ZdateRecord();
             date = default(ZunDate);
             if (Native.zdate_str_to_zdate(text, ref rec) != 1) return rec.Error;
-            if (strict && !DateTextForm.Holds(text)) return Header.ERR_TEXT_FORM;
+            if (strict && !DateTextForm.Holds(text))
+            {
+                rec.Valid = 0;
+                rec.Error = Header.ERR_TEXT_FORM;
+                return rec.Error;
+            }
             // A text may name a cycle that does not convert; a ZunDate always does.
             Native.zdate_to_jdn(ref rec);
             if (rec.Valid != 1) return rec.Error;

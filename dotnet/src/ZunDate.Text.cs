@@ -63,8 +63,14 @@ namespace Zun
                 int status = -length;
                 bool badPattern = status == Header.ERR_PATTERN_DIRECTIVE || status == Header.ERR_PATTERN_LONE_PERCENT
                     || status == Header.ERR_PATTERN_LENGTH;
-                string said = badPattern ? PatternFault(pattern) : null;
-                throw new ZunException(status, said, "pattern " + Utf8Text.Shown(shownPattern ?? "") + " for " + this);
+                string detail = "pattern " + Utf8Text.Shown(shownPattern ?? "") + " for " + this;
+                if (badPattern) throw new ZunException(status, PatternFault(pattern), detail);
+                // A date that the pattern cannot write (%i before 1 March -4800): the
+                // words of every host for its record refused with the status.
+                ZdateRecord refused = Record();
+                refused.Valid = 0;
+                refused.Error = status;
+                throw new ZunException(refused, detail);
             }
             return Utf8Text.Decode(text, length);
         }

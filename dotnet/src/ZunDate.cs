@@ -40,7 +40,7 @@ namespace Zun
             Native.zdate_to_jdn(ref rec);
             if (rec.Valid != 1)
             {
-                throw new ZunRangeException(rec.Error, null, string.Format(CultureInfo.InvariantCulture,
+                throw new ZunRangeException(rec, null, string.Format(CultureInfo.InvariantCulture,
                     "{0}-{1}-{2}-{3}", cycle, year, month, day));
             }
             this = new ZunDate(ref rec);
@@ -57,7 +57,7 @@ namespace Zun
             Native.zdate_to_jdn(ref rec);
             if (rec.Valid != 1)
             {
-                throw new ZunRangeException(rec.Error, "jdn",
+                throw new ZunRangeException(rec, "jdn",
                     string.Format(CultureInfo.InvariantCulture, "JDN {0}", jdn));
             }
             return new ZunDate(ref rec);

@@ -22,6 +22,17 @@ namespace Zun
         }
 
         /// <summary>
+        /// The exception of a record that the library refused: the words of every host
+        /// for it ("day 31 is outside 1 to 30, the days of month 1 of year 540") in
+        /// place of the code's message.
+        /// </summary>
+        internal ZunException(ZdateRecord rec, string detail) : base(Statuses.Describe(rec, detail))
+        {
+            Status = rec.Error;
+            Code = Statuses.Name(rec.Error);
+        }
+
+        /// <summary>
         /// The exception of a status code that the library said more of ("the text
         /// does not match %m at byte 5"): those words in place of the code's message,
         /// or the code's message for none.

@@ -46,12 +46,19 @@ namespace Zun.Tests
             expect.Equal(DateTime.MaxValue.Date, max.ToDateTime(), "DateTime.MaxValue's day");
             expect.Equal("0001-01-01", min.ToString("%i"), "%i of DateTime.MinValue");
             expect.Equal("9999-12-31", max.ToString("%i"), "%i of DateTime.MaxValue");
-            // The days beside them, and a day with no Gregorian date at all.
-            foreach (ZunDate outside in new[] { min - 1, max + 1, new ZunDate(1, 495, 1, 17), ZunDate.FromJdn(Header.ZUN_MIN_JDN) })
+            // The days beside them, whose Gregorian years DateTime does not hold.
+            foreach (ZunDate outside in new[] { min - 1, max + 1 })
             {
                 ArgumentOutOfRangeException e = expect.Throws<ArgumentOutOfRangeException>(() => outside.ToDateTime(),
                     outside + ".ToDateTime()");
                 if (e != null) expect.True(e.Message.Contains(outside.ToString()), "the message names the date: " + e.Message);
+            }
+            // Days with no Gregorian date at all, which the library refuses.
+            foreach (ZunDate none in new[] { new ZunDate(1, 495, 1, 17), ZunDate.FromJdn(Header.ZUN_MIN_JDN) })
+            {
+                expect.Refused<ZunRangeException>("ERR_CE_RANGE", () => none.ToDateTime(), none + ".ToDateTime()");
+                ZunRangeException e = expect.Throws<ZunRangeException>(() => none.ToDateTime(), none + ".ToDateTime()");
+                if (e != null) expect.True(e.Message.EndsWith(": " + none, StringComparison.Ordinal), "the message names the date: " + e.Message);
             }
             // The time of day and the kind are not read.
             var evening = new DateTime(2001, 1, 24, 23, 59, 59, DateTimeKind.Utc);

@@ -60,7 +60,7 @@ namespace Zun.Tests
                 if (row["gregorian"] == "none")
                 {
                     expect.Refused<ZunException>("ERR_CE_RANGE", () => date.ToString("%i"), at + " %i");
-                    expect.Throws<ArgumentOutOfRangeException>(() => date.ToDateTime(), at + " ToDateTime");
+                    expect.Refused<ZunRangeException>("ERR_CE_RANGE", () => date.ToDateTime(), at + " ToDateTime");
                 }
                 else
                 {
@@ -122,6 +122,77 @@ namespace Zun.Tests
                         expect.Refused<ZunException>(status, () => parse(), at + how);
                         expect.Equal(default(ZunDate), date, at + how + ": Try's date when false");
                     }
+                }
+            }
+        }
+
+        [Test]
+        private static void MessagesOfTheRefusalRows(Expect expect)
+        {
+            foreach (Row row in Fixture.Rows("messages.tsv"))
+            {
+                string at = row.Where;
+                string status = row["status"];
+                string words = row.Json("message");
+                bool hasFields = row.Has("cycle");
+                string text = row.Has("text") ? row.Json("text") : null;
+                if (status == "ERR_CE_RANGE")
+                {
+                    // A good date, whose Gregorian date is asked for.
+                    ZunDate date = new ZunDate(row.Int("cycle"), row.Int("year"), row.Int("month"), row.Int("day"));
+                    expect.Equal(row.Int("jdn"), date.Jdn, at + " Jdn");
+                    expect.Equal(date, ZunDate.Parse(text), at + " Parse");
+                    ZunException written = expect.Throws<ZunException>(() => date.ToString("%i"), at + " %i");
+                    if (written != null) expect.Equal(words + ": pattern \"%i\" for " + date, written.Message, at + " %i's message");
+                    expect.Refused<ZunRangeException>(status, () => date.ToDateTime(), at + " ToDateTime");
+                    ZunRangeException converted = expect.Throws<ZunRangeException>(() => date.ToDateTime(), at + " ToDateTime");
+                    if (converted != null) expect.Equal(words + ": " + date, converted.Message, at + " ToDateTime's message");
+                    continue;
+                }
+                if (hasFields)
+                {
+                    int cycle = row.Int("cycle"), year = row.Int("year"), month = row.Int("month"), day = row.Int("day");
+                    expect.Refused<ZunRangeException>(status, () => new ZunDate(cycle, year, month, day), at + " new");
+                    ZunRangeException made = expect.Throws<ZunRangeException>(() => new ZunDate(cycle, year, month, day), at + " new");
+                    if (made != null) expect.Equal(words + ": " + Fields(row, ""), made.Message, at + " new's message");
+                    // Native: the whole length at every size, at most size - 1 bytes and a 0.
+                    ZdateRecord rec = new ZdateRecord(cycle, year, month, day);
+                    Native.zdate_to_jdn(ref rec);
+                    int length = Encoding.UTF8.GetByteCount(words);
+                    foreach (int size in new[] { 0, 1, length / 2, length, length + 1 })
+                    {
+                        byte[] message = new byte[size + 1];
+                        message[size] = 0x55; // a byte past the buffer, never written
+                        string where = at + " zdate_describe, size " + size;
+                        expect.Equal(length, Native.zdate_describe(message, size, ref rec), where);
+                        int written = Math.Max(0, Math.Min(length, size - 1));
+                        if (size > 0)
+                        {
+                            expect.Equal(words.Substring(0, written), Encoding.UTF8.GetString(message, 0, written), where + " text");
+                            expect.Equal((byte)0, message[written], where + " its 0 byte");
+                        }
+                        expect.Equal((byte)0x55, message[size], where + " the byte past the buffer");
+                    }
+                }
+                if (row.Has("jdn"))
+                {
+                    int jdn = row.Int("jdn");
+                    expect.Refused<ZunRangeException>(status, () => ZunDate.FromJdn(jdn), at + " FromJdn");
+                    ZunRangeException beyond = expect.Throws<ZunRangeException>(() => ZunDate.FromJdn(jdn), at + " FromJdn");
+                    // The message of the argument jdn, as the runtime adds its name.
+                    string expected = new ArgumentOutOfRangeException("jdn", words + ": JDN " + jdn).Message;
+                    if (beyond != null) expect.Equal(expected, beyond.Message, at + " FromJdn's message");
+                }
+                if (text == null) continue;
+                foreach (bool strict in new[] { true, false })
+                {
+                    string how = strict ? " Parse" : " ParseLenient";
+                    Action parse = strict ? (Action)(() => ZunDate.Parse(text)) : () => ZunDate.ParseLenient(text);
+                    expect.Refused<ZunException>(status, parse, at + how);
+                    ZunException e = expect.Throws<ZunException>(parse, at + how);
+                    // What was refused follows, with the hint where the text is a Gregorian date.
+                    if (e != null) expect.True(e.Message.StartsWith(words + ": date text ", StringComparison.Ordinal),
+                        at + how + ": the message begins with \"" + words + ": date text\": " + e.Message);
                 }
             }
         }

@@ -116,20 +116,20 @@ namespace Zun.Tests
             {
                 // A refusal of each reading, with the hint after what was refused.
                 new { Call = (Action)(() => ZunDate.Parse("2026-12-25")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): date text \"2026-12-25\"; " + Hint },
+                      Message = "year 2026 is outside 1 to 1689: date text \"2026-12-25\"; " + Hint },
                 new { Call = (Action)(() => ZunDate.ParseLenient("2026-12-25")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): date text \"2026-12-25\"; " + Hint },
+                      Message = "year 2026 is outside 1 to 1689: date text \"2026-12-25\"; " + Hint },
                 new { Call = (Action)(() => ZunDate.ParseExact("2026-12-25", "%Y-%m-%d")), Code = "ERR_YEAR_RANGE",
                       Message = "year 2026 is outside 1 to 1689: text \"2026-12-25\" by pattern \"%Y-%m-%d\"; " + Hint },
                 // A Gregorian date beyond the cycles is one all the same.
                 new { Call = (Action)(() => ZunDate.Parse("+9000000-01-01")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): date text \"+9000000-01-01\"; "
+                      Message = "year 9000000 is outside 1 to 1689: date text \"+9000000-01-01\"; "
                           + "+9000000-01-01 " + Advice },
                 // No hint: no Gregorian date (the 30th of February), not of its form, or no zun date's refusal.
                 new { Call = (Action)(() => ZunDate.Parse("2026-02-30")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): date text \"2026-02-30\"" },
+                      Message = "year 2026 is outside 1 to 1689: date text \"2026-02-30\"" },
                 new { Call = (Action)(() => ZunDate.Parse("2026-1-25")), Code = "ERR_YEAR_RANGE",
-                      Message = "year out of range (1 to 1689): date text \"2026-1-25\"" },
+                      Message = "year 2026 is outside 1 to 1689: date text \"2026-1-25\"" },
                 new { Call = (Action)(() => ZunDate.Parse("565-12-1x7")), Code = "ERR_TEXT_FORM",
                       Message = "not a date text of the form [cycle-]year-month-day: date text \"565-12-1x7\"" },
             };

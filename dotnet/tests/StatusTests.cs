@@ -17,7 +17,7 @@ namespace Zun.Tests
             internal bool IsText;
             internal Action Call;
             internal string What;
-            internal string Said; // the library's words in place of the code's message, or null
+            internal string Said; // the library's words in place of the code's message, or null for the message
         }
 
         private static Case Text(string code, Action call, string what, string said = null)
@@ -25,31 +25,38 @@ namespace Zun.Tests
             return new Case { Code = code, IsText = true, Call = call, What = what, Said = said };
         }
 
-        private static Case Value(string code, Action call, string what)
+        private static Case Value(string code, Action call, string what, string said = null)
         {
-            return new Case { Code = code, IsText = false, Call = call, What = what };
+            return new Case { Code = code, IsText = false, Call = call, What = what, Said = said };
         }
 
         // A call that each status is raised by; no exported function reports
-        // ERR_DAY_OF_CYCLE_RANGE, and ERR_NONE is no refusal.
+        // ERR_DAY_OF_CYCLE_RANGE, and ERR_NONE is no refusal. A refused record is
+        // said in zdate_describe's words; a date moved beyond the cycles keeps the
+        // date it started from, so its code's message serves.
         private static readonly Case[] RaisedBy =
         {
-            Value("ERR_YEAR_RANGE", () => new ZunDate(5, 1690, 1, 1), "new ZunDate(5, 1690, 1, 1)"),
-            Text("ERR_YEAR_RANGE", () => ZunDate.Parse("0-1-1"), "Parse(\"0-1-1\")"),
-            Text("ERR_MONTH_RANGE", () => ZunDate.Parse("540-14-1"), "Parse(\"540-14-1\")"),
-            Value("ERR_MONTH_RANGE", () => new ZunDate(5, 540, 0, 1), "new ZunDate(5, 540, 0, 1)"),
-            Value("ERR_NO_MONTH_13", () => new ZunDate(5, 1, 13, 1), "new ZunDate(5, 1, 13, 1)"),
-            Value("ERR_DAY_RANGE", () => new ZunDate(5, 540, 1, 31), "new ZunDate(5, 540, 1, 31)"),
-            Text("ERR_DAY_RANGE", () => ZunDate.Parse("540-13-30"), "Parse(\"540-13-30\")"),
-            Value("ERR_CYCLE_RANGE", () => ZunDate.FromJdn(Header.ZUN_MAX_JDN + 1), "FromJdn(ZUN_MAX_JDN + 1)"),
+            Value("ERR_YEAR_RANGE", () => new ZunDate(5, 1690, 1, 1), "new ZunDate(5, 1690, 1, 1)", "year 1690 is outside 1 to 1689"),
+            Text("ERR_YEAR_RANGE", () => ZunDate.Parse("0-1-1"), "Parse(\"0-1-1\")", "year 0 is outside 1 to 1689"),
+            Text("ERR_MONTH_RANGE", () => ZunDate.Parse("540-14-1"), "Parse(\"540-14-1\")", "month 14 is outside 1 to 13"),
+            Value("ERR_MONTH_RANGE", () => new ZunDate(5, 540, 0, 1), "new ZunDate(5, 540, 0, 1)", "month 0 is outside 1 to 13"),
+            Value("ERR_NO_MONTH_13", () => new ZunDate(5, 1, 13, 1), "new ZunDate(5, 1, 13, 1)", "year 1 is short: it has no month 13"),
+            Value("ERR_DAY_RANGE", () => new ZunDate(5, 540, 1, 31), "new ZunDate(5, 540, 1, 31)",
+                "day 31 is outside 1 to 30, the days of month 1 of year 540"),
+            Text("ERR_DAY_RANGE", () => ZunDate.Parse("540-13-30"), "Parse(\"540-13-30\")",
+                "day 30 is outside 1 to 29, the days of month 13 of year 540"),
+            Value("ERR_CYCLE_RANGE", () => ZunDate.FromJdn(Header.ZUN_MAX_JDN + 1), "FromJdn(ZUN_MAX_JDN + 1)",
+                "cycle 3301 is outside -3300 to 3300"),
+            Value("ERR_CYCLE_RANGE", () => ZunDate.FromJdn(int.MinValue), "FromJdn(int.MinValue)", "cycle -3480 is outside -3300 to 3300"),
             Value("ERR_CYCLE_RANGE", () => GC.KeepAlive(ZunDate.FromJdn(Header.ZUN_MIN_JDN) - 1), "the first day - 1"),
             Value("ERR_CYCLE_RANGE", () => new ZunDate(3300, 1689, 13, 29).AddMonths(1), "the last day's AddMonths(1)"),
             Value("ERR_CYCLE_RANGE", () => Day.AddYears(int.MaxValue), "AddYears(int.MaxValue)"),
-            Value("ERR_CYCLE_RANGE", () => new ZunDate(3301, 1, 1, 1), "new ZunDate(3301, 1, 1, 1)"),
-            Text("ERR_CYCLE_RANGE", () => ZunDate.Parse("-3301-1-1-1"), "Parse(\"-3301-1-1-1\")"),
-            Text("ERR_EMPTY_TEXT", () => ZunDate.Parse(""), "Parse(\"\")"),
-            Text("ERR_SEPARATOR_COUNT", () => ZunDate.Parse("5-540"), "Parse(\"5-540\")"),
-            Text("ERR_CE_RANGE", () => new ZunDate(1, 495, 1, 17).ToString("%i"), "%i of JDN -32045"),
+            Value("ERR_CYCLE_RANGE", () => new ZunDate(3301, 1, 1, 1), "new ZunDate(3301, 1, 1, 1)", "cycle 3301 is outside -3300 to 3300"),
+            Text("ERR_CYCLE_RANGE", () => ZunDate.Parse("-3301-1-1-1"), "Parse(\"-3301-1-1-1\")", "cycle -3301 is outside -3300 to 3300"),
+            Text("ERR_EMPTY_TEXT", () => ZunDate.Parse(""), "Parse(\"\")", "the text is empty"),
+            Text("ERR_SEPARATOR_COUNT", () => ZunDate.Parse("5-540"), "Parse(\"5-540\")", "a date text has two to four '-'"),
+            Text("ERR_CE_RANGE", () => new ZunDate(1, 495, 1, 17).ToString("%i"), "%i of JDN -32045",
+                "JDN -32045 is before the first Gregorian date, 1 March -4800 (JDN -32044)"),
             // A bad pattern is said where it goes wrong, in writing and in reading.
             Text("ERR_PATTERN_DIRECTIVE", () => Day.ToString("%Y %q"), "ToString(\"%Y %q\")", "unknown directive %q at byte 3"),
             Text("ERR_PATTERN_DIRECTIVE", () => ZunDate.ParseExact("540 1", "%Y %q"), "ParseExact(\"540 1\", \"%Y %q\")",
