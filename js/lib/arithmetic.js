@@ -5,7 +5,7 @@
 // from the module: the package counts nothing itself.
 import { int32, record, word } from './arguments.js';
 import {
-  check, COUNT, DAY, ERROR, FROM, heap, JDN, MONTH, O, OTHER, putDate, R, RECORD, TO, wasm, YEAR,
+  check, COUNT, DAY, ERROR, FROM, heap, JDN, MONTH, O, OTHER, putDate, R, RECORD, refused, TO, VALID, wasm, YEAR,
 } from './engine.js';
 import { ZunError } from './errors.js';
 import { readDate } from './value.js';
@@ -24,10 +24,13 @@ function rejects(options) {
   return overflow !== undefined && word(overflow, 'options.overflow', ['constrain', 'reject']) === 'reject';
 }
 
-// A date moved by `add` (a zdate_add_* of the module). Moved to fit and
-// rejected, the error is the status of the date that the count reached before
-// it was moved, as toJdn would give it: the month reached (by years, the
-// date's own month) with the date's own day.
+// A date moved by `add` (a zdate_add_* of the module). A date refused is said
+// as toJdn says it. Moved beyond the cycles, the record still holds the date
+// it started from, which the library takes: the status's own words, as no
+// record names the date beyond. Moved to fit and rejected, the error is the
+// refusal of the date that the count reached before it was moved, as toJdn
+// would give it: the month reached (by years, the date's own month) with the
+// date's own day.
 function move(add, date, count, name, options, keepsMonth) {
   putDate(date);
   const n = int32(count, name);
@@ -35,12 +38,17 @@ function move(add, date, count, name, options, keepsMonth) {
   const month = heap[MONTH];
   const day = heap[DAY];
   const result = add(RECORD, n);
-  if (result === REFUSED) throw new ZunError(heap[ERROR]);
+  if (result === REFUSED) {
+    const statusValue = heap[ERROR];
+    wasm.zdate_to_jdn(RECORD);
+    if (heap[VALID] === 1) throw new ZunError(statusValue);
+    throw refused();
+  }
   if (result === MOVED && reject) {
     if (keepsMonth) heap[MONTH] = month;
     heap[DAY] = day;
     wasm.zdate_to_jdn(RECORD);
-    throw new ZunError(heap[ERROR]);
+    throw refused();
   }
   return readDate();
 }

@@ -2,8 +2,7 @@
 // the library, one call each (the sixth, the reading of a date text, is
 // parse of reading.js).
 import { int32, record } from './arguments.js';
-import { CE_DAY, CE_MONTH, CE_YEAR, check, ERROR, heap, JDN, MONTH, putDate, RECORD, wasm, YEAR } from './engine.js';
-import { ZunError } from './errors.js';
+import { CE_DAY, CE_MONTH, CE_YEAR, check, heap, JDN, MONTH, putDate, RECORD, refused, wasm, YEAR } from './engine.js';
 import { readDate } from './value.js';
 
 /** The Julian Day Number of a date of cycles -3300 to 3300. */
@@ -37,7 +36,7 @@ export function monthLength(date) {
   heap[YEAR] = year;
   heap[MONTH] = month;
   const length = wasm.zmonth_length(RECORD);
-  if (length === 0) throw new ZunError(heap[ERROR]);
+  if (length === 0) throw refused();
   return length;
 }
 

@@ -12,7 +12,7 @@
 // comparison for a good value.
 import { checkText, int32, MAX_TEXT_LENGTH, record } from './arguments.js';
 import { formatErrors, ZunError } from './errors.js';
-import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT } from './header.js';
+import { FORMAT_MAX_PATTERN, FORMAT_MAX_TEXT, STATUS_LIST } from './header.js';
 import { instance } from './wasm.js';
 
 /** The module's exports: the library's functions and the wrappers of js/wasm/. */
@@ -89,9 +89,26 @@ export function putDate(date, at = R, names = DATE) {
   heap[at + 3] = day;
 }
 
-/** Throws the status of the record at index `at` unless the last call accepted its date. */
+// The statuses of zun.h's list: those that zdate_describe words from a
+// record. The formatter's and the pattern reader's failures have their own.
+const DESCRIBED = new Set(STATUS_LIST.map(([value]) => value));
+
+/**
+ * The ZunError of the record at index `at` (RECORD's by default), refused by
+ * the library: its status, in the words of zdate_describe, which every host
+ * gives ("day 31 is outside 1 to 30, the days of month 1 of year 540"),
+ * written from the record's error and fields (its JDN for ERR_CE_RANGE).
+ */
+export function refused(at = R) {
+  const statusValue = heap[at + ERROR_AT];
+  const error = new ZunError(statusValue);
+  if (DESCRIBED.has(statusValue)) error.message = readFormatted(wasm.zdate_describe(FORMATTED, FORMATTED_SIZE, at << 2));
+  return error;
+}
+
+/** Throws the refusal of the record at index `at` unless the last call accepted its date. */
 export function check(at = R) {
-  if (heap[at + VALID_AT] !== 1) throw new ZunError(heap[at + ERROR_AT]);
+  if (heap[at + VALID_AT] !== 1) throw refused(at);
 }
 
 const encoder = new TextEncoder();

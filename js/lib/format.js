@@ -1,14 +1,24 @@
 // A date written by a pattern: zun_format of zun_format.h, compiled into the
 // module as zun_wasm_format (js/wasm/format_export.c); a bad pattern's message
 // is zun_format_describe_pattern's, as every host says it.
-import { FORMATTED, FORMATTED_SIZE, PATTERN, putDate, putPattern, readFormatted, RECORD, wasm } from './engine.js';
+import {
+  CE_DAY, CE_MONTH, CE_YEAR, ERROR, FORMATTED, FORMATTED_SIZE, heap, PATTERN, putDate, putPattern, readFormatted,
+  RECORD, refused, wasm,
+} from './engine.js';
 import { ZunError } from './errors.js';
 
 // The error of a failure of zun_format: a bad pattern says what is wrong with
-// it and where ("unknown directive %H at byte 9"), a date its status.
+// it and where ("unknown directive %H at byte 9"); a date refused, or one
+// before 1 March -4800 written with a Gregorian directive, is said as
+// toGregorian says it, of the record that zdate_to_ce_date judges as the
+// formatter did (its status, and the JDN of a day before the Gregorian dates).
 function refusal(failure) {
-  const error = new ZunError(failure);
   const length = wasm.zun_wasm_describe_pattern(FORMATTED, FORMATTED_SIZE, PATTERN);
+  if (length === 0) {
+    wasm.zdate_to_ce_date(RECORD, CE_YEAR, CE_MONTH, CE_DAY);
+    if (heap[ERROR] === failure) return refused();
+  }
+  const error = new ZunError(failure);
   if (length > 0) error.message = readFormatted(length);
   return error;
 }

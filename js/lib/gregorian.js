@@ -5,7 +5,7 @@
 // UTC, and today's.
 import { checkText, describe, int32, MAX_TEXT_LENGTH, quoteText, record } from './arguments.js';
 import { fromJdn } from './dates.js';
-import { CE_DAY, CE_MONTH, CE_YEAR, heap, putText, TEXT, wasm } from './engine.js';
+import { CE_DAY, CE_MONTH, CE_YEAR, ERROR, heap, JDN, putText, RECORD, refused, TEXT, wasm } from './engine.js';
 import { status, ZunError } from './errors.js';
 import { bounds } from './header.js';
 
@@ -24,12 +24,30 @@ function timeOf(value) {
   }
 }
 
+// The refusal of a Gregorian day outside the days that toJdn and toGregorian
+// take back, said as they say it of its record where its JDN is a 32-bit one:
+// a day before 1 March -4800 by its JDN ("JDN -32045 is before the first
+// Gregorian date, ..."), a later day than the last of cycle 3300 by its date,
+// which zdate_to_jdn refuses ("cycle 3301 is outside -3300 to 3300"). No
+// record holds a JDN beyond 32 bits: the status's own words.
+function outside(jdn, statusValue) {
+  if ((jdn | 0) !== jdn) return new ZunError(statusValue);
+  heap[JDN] = jdn;
+  if (statusValue === status.ERR_CE_RANGE) {
+    heap[ERROR] = statusValue;
+  } else {
+    wasm.jdn_to_zdate(RECORD);
+    wasm.zdate_to_jdn(RECORD);
+  }
+  return refused();
+}
+
 // The zun date of a Gregorian day's JDN, for the days that toJdn and
 // toGregorian take back: from 1 March -4800 to the last day of cycle 3300.
 function dayOf(jdn) {
-  if (jdn < bounds.FIRST_CE_JDN) throw new ZunError(status.ERR_CE_RANGE);
+  if (jdn < bounds.FIRST_CE_JDN) throw outside(jdn, status.ERR_CE_RANGE);
   // Later days, 32-bit JDNs or not, fall in cycles 3301 and on.
-  if (jdn > bounds.MAX_JDN) throw new ZunError(status.ERR_CYCLE_RANGE);
+  if (jdn > bounds.MAX_JDN) throw outside(jdn, status.ERR_CYCLE_RANGE);
   return fromJdn(jdn);
 }
 

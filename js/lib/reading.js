@@ -2,12 +2,13 @@
 // or year-month-day, judged by zun_check_text_form of zun_parse.h right after
 // the library's zdate_str_to_zdate, in the same call of the module), as the
 // library alone reads it where the caller asks, or by a pattern (zun_parse).
-// A refusal by a pattern says what zun_parse_describe says; a refused text
-// that is a Gregorian date or date-time gets zun_gregorian_hint's words. All
+// A refusal by a pattern says what zun_parse_describe says, one of the
+// library what zdate_describe says of the record read; a refused text that is
+// a Gregorian date or date-time gets zun_gregorian_hint's words after them. All
 // of it is compiled into the module (js/wasm/parse_export.c).
 import { checkText, describe, MAX_TEXT_LENGTH, quoteText } from './arguments.js';
 import {
-  ERROR, FORMATTED, FORMATTED_SIZE, heap, PATTERN, putPattern, putText, readFormatted, RECORD, TEXT, wasm,
+  ERROR, FORMATTED, FORMATTED_SIZE, heap, PATTERN, putPattern, putText, readFormatted, RECORD, refused, TEXT, wasm,
 } from './engine.js';
 import { formatErrors, ZunError } from './errors.js';
 import { readDate } from './value.js';
@@ -22,14 +23,11 @@ const PATTERN_FAILURES = new Set([
   formatErrors.ERR_PATTERN_INCOMPLETE,
 ]);
 
-// The error of a text refused (the text at TEXT): its status, with `message`
-// for the status's own words where one is given, then, for a text that reads
-// as a Gregorian date, "; " and the hint ("2026-12-25 reads as a Gregorian
-// date: use parseGregorian(text)").
-function refusal(statusValue, message) {
-  const error = new ZunError(statusValue);
-  if (message !== undefined) error.message = message;
-  if (!PATTERN_FAILURES.has(statusValue)) {
+// The error of a text refused (the text at TEXT), with, for a text that reads
+// as a Gregorian date, "; " and the hint after its words ("2026-12-25 reads as
+// a Gregorian date: use parseGregorian(text)").
+function withHint(error) {
+  if (!PATTERN_FAILURES.has(error.status)) {
     const length = wasm.zun_wasm_gregorian_hint(FORMATTED, FORMATTED_SIZE, TEXT);
     if (length > 0) error.message += `; ${readFormatted(length)}`;
   }
@@ -41,8 +39,9 @@ function refusal(statusValue, message) {
 function readByPattern(pattern) {
   putPattern(pattern);
   if (wasm.zun_wasm_parse(TEXT, PATTERN, RECORD) !== 1) {
-    const statusValue = heap[ERROR];
-    throw refusal(statusValue, readFormatted(wasm.zun_wasm_parse_describe(FORMATTED, FORMATTED_SIZE, TEXT, PATTERN)));
+    const error = new ZunError(heap[ERROR]);
+    error.message = readFormatted(wasm.zun_wasm_parse_describe(FORMATTED, FORMATTED_SIZE, TEXT, PATTERN));
+    throw withHint(error);
   }
   return readDate();
 }
@@ -89,6 +88,8 @@ export function parse(value, how, extra) {
     if (typeof how === 'string') return readByPattern(how);
     strict = strictness(how);
   }
-  if (wasm.zun_wasm_read_date_text(TEXT, RECORD, strict) !== 1) throw refusal(heap[ERROR]);
+  // A refusal of the library is said of the record read (refused), one of
+  // the strict form by its status's words.
+  if (wasm.zun_wasm_read_date_text(TEXT, RECORD, strict) !== 1) throw withHint(refused());
   return readDate();
 }

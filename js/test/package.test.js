@@ -112,8 +112,10 @@ test('the failures of format are those that the module names, and the longest te
     assert.throws(() => format({ ...d, day: 31 }, pattern), (error) => error instanceof ZunError && error.code === code &&
       error.status === formatErrors[code] && error.message === message, code);
   }
-  // A good pattern and a refused date: the date's status and its own words.
-  assert.throws(() => format({ ...d, day: 31 }, '%Y'), { code: 'ERR_DAY_RANGE', message: 'day out of range for the month' });
+  // A good pattern and a refused date: the date's status, said of it as every host says it.
+  assert.throws(() => format({ ...d, day: 31 }, '%Y'), {
+    code: 'ERR_DAY_RANGE', message: 'day 31 is outside 1 to 30, the days of month 1 of year 540',
+  });
   // The module names the pattern's failures among those of the formatter and
   // of the pattern reader, which share one list.
   for (const [code] of failures) assert.ok(code in formatErrors, code);

@@ -72,7 +72,9 @@ test('strict by default, lenient where asked: the typos that the library takes f
   }
   // Leading zeros are of the form; a refused text keeps the library's status.
   assertDate(parse('0005-0540-001-01'), D);
-  assert.throws(() => parse('540-1-31'), { code: 'ERR_DAY_RANGE', message: 'day out of range for the month' });
+  assert.throws(() => parse('540-1-31'), {
+    code: 'ERR_DAY_RANGE', message: 'day 31 is outside 1 to 30, the days of month 1 of year 540',
+  });
   assert.throws(() => parse('540-1-31 '), { code: 'ERR_DAY_RANGE' });
   assert.throws(() => parse(''), { code: 'ERR_EMPTY_TEXT' });
 });
@@ -182,7 +184,7 @@ test('a text refused that is a Gregorian date or date-time gets the hint, and it
     }, `${show(text)} ${show(how)}`);
   }
   assert.throws(() => parse('2026-12-25'), {
-    message: 'year out of range (1 to 1689); 2026-12-25 reads as a Gregorian date: use parseGregorian(text)',
+    message: 'year 2026 is outside 1 to 1689; 2026-12-25 reads as a Gregorian date: use parseGregorian(text)',
   });
   // No hint for a text that is no Gregorian date, nor for a bad pattern.
   for (const [text, how] of [['2026-02-29'], ['2026-13-01'], ['2026-1-25'], ['+2026-12-25x'], ['1690-01-01 25:00'],

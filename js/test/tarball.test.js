@@ -233,6 +233,8 @@ test("zun.wasm imports nothing and exports the library's functions, the wrappers
     'function zdate_to_ce_date', 'function zdate_to_jdn', 'function zmonth_length',
     'function zdate_add_days', 'function zdate_add_months', 'function zdate_add_years',
     'function zdate_months_between', 'function zdate_years_between',
+    // The library's words of a refused date (zun_describe of zun_text.h).
+    'function zdate_describe',
     // zun_format.h's formatter and its words for a bad pattern, zun.h's inline
     // helpers, zun_gregorian.h's JDN and month lengths, zun_text.h's ISO 8601
     // date-time reader, and zun_parse.h's strict reading, pattern reader,
