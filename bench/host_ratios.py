@@ -7,6 +7,12 @@ them, as ratios, with real processes over generated inputs:
                         date; the fixed zone and format keep its cost the same
                         on every machine)                    goal >= 20
   zun-convert, --json   the same with --json                 goal >= 8
+  zun-convert on one    the same with --threads 1, over the texts and over
+  thread                1 M JDNs (--jdn)                     goals >= 20
+  zun-convert, I/O      its time over that of bench/io_floor on the same
+  floor                 texts (each line found by memchr, a line of the same
+                        length written back), TSV and --json: --threads 1
+                        goal <= 3, the default threads goal <= 1.3
   SQLite                zun_from_jdn over 1 M rows against the built-in
                         date() over the same rows, in the sqlite3 shell
                                                              goal <= 1.0
@@ -14,9 +20,9 @@ them, as ratios, with real processes over generated inputs:
                         slowest kind of input against the typical one
                         (js/bench/ratios.mjs, in node)       goals <= 0.5, <= 2
 
-Every time is the fastest of several runs: for the two programs the time
-from start to end of the whole process (zun-convert converts a large input on
-several threads; `--threads 1` is measured too, for the notes); in the shell,
+For zun-convert, date and the floor, each program runs RUNS times in turn and a
+row is the ratio of the median times from start to end of the whole process
+(the notes give the fastest); in the shell,
 the CPU time it reports for each query (.timer); in node, that of each run of
 a loop. A ratio of lines/s is the other program's time over zun-convert's on
 the same count of lines.
@@ -38,6 +44,7 @@ import os
 import random
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -46,7 +53,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # The build targets whose programs are measured here.
-BUILD_TARGETS = ("zun-convert", "zun_sqlite", "zun_js")
+BUILD_TARGETS = ("zun-convert", "io_floor", "zun_sqlite", "zun_js")
 
 LINES = 1_000_000
 RUNS = 5
@@ -94,8 +101,8 @@ def fastest(args: list[str], env: dict | None = None) -> tuple[float, float]:
     return min(r[0] for r in runs), min(r[1] for r in runs)
 
 
-def write_inputs(folder: str, rng: random.Random) -> tuple[str, str]:
-    """1 M zun date texts and 1 M ISO dates, random across their ranges."""
+def write_inputs(folder: str, rng: random.Random) -> tuple[str, str, str]:
+    """1 M zun date texts, 1 M ISO dates and 1 M JDNs, random across their ranges."""
     texts = os.path.join(folder, "zun_dates.txt")
     with open(texts, "w") as f:
         for _ in range(LINES):
@@ -111,29 +118,85 @@ def write_inputs(folder: str, rng: random.Random) -> tuple[str, str]:
     with open(iso, "w") as f:
         for _ in range(LINES):
             f.write(datetime.date.fromordinal(rng.randint(first, last)).isoformat() + "\n")
-    return texts, iso
+    # JDNs of the same days, from cycle 2 to the last day of the last cycle:
+    # every one has its Gregorian date. The bounds are zun.h's.
+    with open(os.path.join(ROOT, "include", "zun.h")) as header:
+        bounds = {name: int(value) for name, value in
+                  re.findall(r"^#define (ZUN_\w+) \(?(-?\d+)\)?", header.read(), re.M)}
+    first_jdn = bounds["ZUN_EPOCH_JDN"] + 2 * bounds["ZUN_CYCLE_DAYS"]
+    jdns = os.path.join(folder, "jdns.txt")
+    with open(jdns, "w") as f:
+        for _ in range(LINES):
+            f.write(f"{rng.randint(first_jdn, bounds['ZUN_MAX_JDN'])}\n")
+    return texts, iso, jdns
 
 
 def measure_zun_convert(build_dir: str, folder: str, rng: random.Random, notes: list) -> list[dict]:
+    """zun-convert against date and against the I/O floor (bench/io_floor.c: the
+    same file read with memchr per line, a line of the same length written for
+    each). The programs run in turn, RUNS times over; a row's value is the
+    ratio of the median times, the notes give that of the fastest."""
     tool = require(os.path.join(build_dir, "tools", "zun-convert", "zun-convert"), "zun-convert")
-    texts, iso = write_inputs(folder, rng)
-    date_env = dict(os.environ, TZ="UTC", LC_ALL="C")
-    date, _ = fastest([program("date"), "-u", "-f", iso, "+%F"], date_env)
-    # zun-convert reads its file from standard input, as `zun-convert < FILE`.
-    convert = ["sh", "-c", 'exec "$0" "$@" < "$ZUN_INPUT"', tool]
-    env = dict(os.environ, ZUN_INPUT=texts)
-    tsv, tsv_cpu = fastest(convert, env)
-    as_json, json_cpu = fastest(convert + ["--json"], env)
-    one, _ = fastest(convert + ["--threads", "1"], env)
-    one_json, _ = fastest(convert + ["--threads", "1", "--json"], env)
+    floor = require(os.path.join(build_dir, "bench", "io_floor"), "the I/O floor")
+    texts, iso, jdns = write_inputs(folder, rng)
+    # date reads the file it is given; the others read theirs from standard
+    # input, as `zun-convert < FILE`.
+    runs = {
+        "date": ([program("date"), "-u", "-f", iso, "+%F"], None),
+        "floor": ([floor], texts),
+        "tsv": ([tool], texts),
+        "json": ([tool, "--json"], texts),
+        "one": ([tool, "--threads", "1"], texts),
+        "one_json": ([tool, "--threads", "1", "--json"], texts),
+        "one_jdn": ([tool, "--threads", "1", "--jdn"], jdns),
+    }
+    times = {name: [] for name in runs}
+    cpu = {name: [] for name in runs}
+    for _ in range(RUNS):
+        for name, (args, source) in runs.items():
+            if source is None:
+                elapsed, used = seconds(args, dict(os.environ, TZ="UTC", LC_ALL="C"))
+            else:
+                elapsed, used = seconds(["sh", "-c", 'exec "$0" "$@" < "$ZUN_INPUT"', *args],
+                                        dict(os.environ, ZUN_INPUT=source))
+            times[name].append(elapsed)
+            cpu[name].append(used)
+    median = {name: statistics.median(t) for name, t in times.items()}
+    least = {name: min(t) for name, t in times.items()}
     million = LINES / 1e6
-    notes.append(f"date -u -f: {million / date:.2f} M lines/s; zun-convert {million / tsv:.1f} M lines/s "
-                 f"(CPU {tsv_cpu * 1e3:.0f} ms), --json {million / as_json:.1f} M lines/s (CPU {json_cpu * 1e3:.0f} ms)")
-    notes.append(f"zun-convert --threads 1: TSV {date / one:.2f}, --json {date / one_json:.2f} times date's lines/s")
-    return [
-        row("zun-convert TSV lines/s / date -u -f lines/s", date / tsv, 20, "higher"),
-        row("zun-convert --json lines/s / date -u -f lines/s", date / as_json, 8, "higher"),
+
+    def ms(name: str) -> str:
+        return f"{least[name] * 1e3:.1f} / {median[name] * 1e3:.1f} ms"
+
+    def cpu_ms(name: str) -> str:
+        return f"CPU {statistics.median(cpu[name]) * 1e3:.0f} ms"
+
+    notes.append(f"min / median of {RUNS} runs over {LINES} lines: date -u -f {ms('date')}, "
+                 f"I/O floor {ms('floor')}; zun-convert {ms('tsv')} ({cpu_ms('tsv')}), "
+                 f"--json {ms('json')} ({cpu_ms('json')}), --threads 1 {ms('one')}, "
+                 f"--threads 1 --json {ms('one_json')}, --threads 1 --jdn {ms('one_jdn')}")
+    notes.append(f"zun-convert --threads 1: {million / median['one']:.1f} M lines/s, --jdn "
+                 f"{million / median['one_jdn']:.1f} M lines/s; default threads "
+                 f"{million / median['tsv']:.1f} M lines/s")
+    rows = [
+        ("zun-convert TSV lines/s / date -u -f lines/s", "date", "tsv", 20, "higher"),
+        ("zun-convert --json lines/s / date -u -f lines/s", "date", "json", 8, "higher"),
+        ("zun-convert --threads 1 TSV lines/s / date -u -f lines/s", "date", "one", 20, "higher"),
+        ("zun-convert --threads 1 --jdn lines/s / date -u -f lines/s", "date", "one_jdn", 20, "higher"),
+        ("zun-convert --threads 1 TSV time / I/O floor time", "one", "floor", 3, "lower"),
+        ("zun-convert --threads 1 --json time / I/O floor time", "one_json", "floor", 3, "lower"),
+        ("zun-convert TSV time / I/O floor time", "tsv", "floor", 1.3, "lower"),
+        ("zun-convert --json time / I/O floor time", "json", "floor", 1.3, "lower"),
     ]
+    notes.append("min ratios: " + ", ".join(f"{name} {least[num] / least[den]:.2f}"
+                                             for name, num, den, _, _ in rows))
+    measured = []
+    for name, num, den, goal, better in rows:
+        r = row(name, median[num] / median[den], goal, better)
+        # bench/ratios shows both; the value, which the goal judges, is the median's.
+        r.update(min=least[num] / least[den], median=r["value"])
+        measured.append(r)
+    return measured
 
 
 def measure_sqlite(build_dir: str, notes: list) -> list[dict]:
@@ -173,6 +236,12 @@ def measure_js(build_dir: str, notes: list) -> list[dict]:
     ns = result["ns"]
     notes.append(f"node {result['node']}: Date {ns['date']:.1f} ns, fromJdn {ns['fromJdn']:.1f} ns, "
                  f"toJdn {ns['toJdn']:.1f} ns a call")
+    for what, builtin in (("parse", "Date.parse"), ("format", "Intl.DateTimeFormat")):
+        v = ns[what]
+        notes.append(f"node: {what} {v['ns']['median']:.1f} ns (fastest {v['ns']['min']:.1f}), "
+                     f"{builtin} {v['builtinNs']['median']:.1f} ns (fastest {v['builtinNs']['min']:.1f}) "
+                     f"a call; median of the repetitions' ratios {v['median']:.2f}, ratio of the fastest "
+                     f"{v['min']:.2f}")
     return result["rows"]
 
 

@@ -131,13 +131,19 @@ class error_category final : public std::error_category {
 
 }  // namespace detail
 
+namespace detail {
+
+// The category's one object, initialised at compile time: a failure makes
+// its code with no check of a function-local static's guard, so that
+// judging a C call's outcome takes no branch.
+inline constinit const error_category category_object{};
+
+}  // namespace detail
+
 // The category of zun's error codes, named "zun". One object per program; on
 // Windows, one per module that includes this header (as for any header-only
 // category), so compare codes across DLLs by value and name.
-inline const std::error_category &category() noexcept {
-    static const detail::error_category instance;
-    return instance;
-}
+inline const std::error_category &category() noexcept { return detail::category_object; }
 
 inline std::error_code make_error_code(errc code) noexcept {
     return {static_cast<int>(code), category()};

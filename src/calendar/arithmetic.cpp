@@ -63,9 +63,15 @@ struct YearMonth {
     std::int32_t month;  // [1, 13]
 };
 constexpr YearMonth year_month_of(std::int32_t passed) {  // months before it: [0, 20889]
-    std::int32_t year = MONTH_BUCKETS_TABLE.year[passed >> MONTH_BUCKET_BITS];
-    year += static_cast<std::int32_t>(passed >= months_before_year(year + 1));  // no branch
-    return {year, passed - months_before_year(year) + FIRST_MONTH};
+    const std::int32_t first = MONTH_BUCKETS_TABLE.year[passed >> MONTH_BUCKET_BITS];
+    // The months before the bucket's year and before the next, read together;
+    // the month lies in the next year past the second. Added and masked in,
+    // no branch.
+    const std::int32_t before_first = months_before_year(first);
+    const std::int32_t before_next = months_before_year(first + 1);
+    const std::int32_t next = passed >= before_next ? 1 : 0;
+    const std::int32_t before = before_first + ((before_next - before_first) & -next);
+    return {first + next, passed - before + FIRST_MONTH};
 }
 constexpr bool month_buckets_agree_with_the_years() {
     std::int32_t passed = 0;
@@ -86,6 +92,8 @@ static_assert(month_buckets_agree_with_the_years(),
 // added may be any 32-bit value.
 constexpr std::int64_t FIRST_CYCLE = -std::int64_t{MAX_CYCLE};
 constexpr std::int64_t CYCLES = 2 * std::int64_t{MAX_CYCLE} + 1;
+static_assert(CYCLES * CYCLE_MONTHS <= UINT32_MAX && CYCLES * CYCLE_YEARS <= UINT32_MAX,
+              "the months and the years of the accepted cycles fit in 32 bits");
 
 // A place on the line of months or years, from the floor of the accepted
 // cycles: cycle and place within the cycle, or none beyond the last cycle.
@@ -97,8 +105,12 @@ struct Split {
 constexpr Split split(std::int64_t count, std::int64_t per_cycle) {
     const std::int64_t from_floor = count - FIRST_CYCLE * per_cycle;
     if (from_floor < 0 || from_floor >= CYCLES * per_cycle) return {false, 0, 0};
-    return {true, static_cast<std::int32_t>(from_floor / per_cycle + FIRST_CYCLE),
-            static_cast<std::int32_t>(from_floor % per_cycle)};
+    // Here in [0, CYCLES * per_cycle), within 32 bits for every unit: divided
+    // as unsigned 32 bits, by a multiplication with no correction for a sign.
+    const auto place = static_cast<std::uint32_t>(from_floor);
+    const auto per = static_cast<std::uint32_t>(per_cycle);
+    return {true, static_cast<std::int32_t>(place / per) + static_cast<std::int32_t>(FIRST_CYCLE),
+            static_cast<std::int32_t>(place % per)};
 }
 
 // The month of a judged date on the line of months: [-68937000, 68957889].
@@ -111,15 +123,21 @@ constexpr std::int64_t year_count(const zdate &d) {
     return std::int64_t{d.cycle} * CYCLE_YEARS + d.year - FIRST_YEAR;
 }
 
-// Judges a copy of rec as zdate_to_jdn does; on a refusal, records the
-// status in rec itself, whose other fields stay as they were.
+// Judges rec as zdate_to_jdn does and fills copy with rec judged, its day
+// count and JDN; on a refusal, records the status in rec itself, whose other
+// fields stay as they were. The copy is only written, never handed on, so
+// that it can live in registers.
 bool judged(zdate *rec, zdate *copy) {
-    *copy = *rec;
-    engine::zdate_to_jdn(copy);
-    if (copy->valid == 0) [[unlikely]] {
-        set_error(rec, copy->error);
+    if (!cycle_on_line(rec->cycle)) [[unlikely]] {
+        set_error(rec, ERR_CYCLE_RANGE);
         return false;
     }
+    if (!date_holds(rec)) [[unlikely]] {
+        refuse_date(rec);
+        return false;
+    }
+    *copy = *rec;
+    store_jdn(copy);
     return true;
 }
 
@@ -127,8 +145,9 @@ bool judged(zdate *rec, zdate *copy) {
 // year), day `day` as far as the month holds it; yields KEPT or MOVED.
 std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_t month,
                   std::int32_t day, bool moved) {
-    const std::int32_t leap = table_leap(year);
-    const std::int32_t length = table_month_length(month, leap);  // [28, 31]
+    const std::uint32_t year_entry = table_year(year);
+    const std::uint32_t month_entry = month_entry_of(year_entry, month);
+    const auto length = static_cast<std::int32_t>(month_entry & LENGTH_MASK);  // [28, 31]
     // Selects rather than branches: a date drawn at random would mispredict.
     moved |= day > length;
     day = std::min(day, length);
@@ -137,7 +156,8 @@ std::int32_t land(zdate *rec, std::int32_t cycle, std::int32_t year, std::int32_
     rec->month = month;
     rec->day = day;
     rec->day_of_cycle =
-        table_days_before_year(year) + table_days_before_month(month, leap) + day;  // [1, 616894]
+        static_cast<std::int32_t>((year_entry >> BEFORE_SHIFT) + (month_entry >> LENGTH_BITS)) +
+        day;                                                            // [1, 616894]
     rec->jdn = EPOCH_JDN + cycle * CYCLE_DAYS + rec->day_of_cycle - 1;  // as zdate_to_jdn
     rec->valid = 1;
     rec->error = ERR_NONE;
@@ -179,7 +199,7 @@ std::int32_t zdate_add_days(zdate *rec, std::int32_t days) {
     const std::int64_t jdn = std::int64_t{d.jdn} + days;
     if (jdn < ZUN_MIN_JDN || jdn > ZUN_MAX_JDN) return set_error(rec, ERR_CYCLE_RANGE);
     rec->jdn = static_cast<std::int32_t>(jdn);
-    engine::jdn_to_zdate(rec);  // sets valid 1 and error 0
+    date_of_jdn(rec, rec->jdn);  // sets valid 1 and error 0
     return KEPT;
 }
 

@@ -76,8 +76,7 @@ std::int32_t jdn_to_ce_date(std::int32_t jdn, std::int32_t *ce_year, std::int32_
 
 std::int32_t zdate_to_ce_date(zdate *rec, std::int32_t *ce_year, std::int32_t *ce_month,
                               std::int32_t *ce_day) {
-    engine::zdate_to_jdn(rec);
-    if (rec->valid == 0) return 0;  // the record carries the fault; outputs untouched
+    if (!set_jdn(rec)) return 0;  // the record carries the fault; outputs untouched
     if (jdn_to_ce_date(rec->jdn, ce_year, ce_month, ce_day) == 0) {
         return set_error(rec, ERR_CE_RANGE);
     }

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rules.hpp"  // validate_zdate
 #include "status.hpp"
@@ -78,12 +81,14 @@ std::int32_t store_and_validate(const Fields &f, zdate *rec) {
 
 // A plain text: nothing but digits and '-', in the form year-month-day,
 // cycle-year-month-day or -cycle-year-month-day, every field of 1 to 4
-// digits, at most SHORT_TEXT bytes. Such a text reads by the rules as its
-// fields say, with no sign but the cycle's and nothing to saturate; it is
-// read here 8 bytes at a time, in registers, with no branch on its digits.
-// Every other text is read character by character (read_date_text).
+// digits, at most SHORT_TEXT bytes (every date of cycles -9999 to 9999
+// written without leading zeros, as hosts write them). Such a text reads by
+// the rules as its fields say, with no sign but the cycle's and nothing to
+// saturate; it is read here 8 bytes at a time, in registers, with no branch
+// on its digits. Every other text is read character by character
+// (read_date_text).
 constexpr std::size_t WORD = 8;  // bytes read at a time
-constexpr std::size_t SHORT_TEXT = 3 * WORD;
+constexpr std::size_t SHORT_TEXT = 2 * WORD;
 constexpr std::uint32_t FIELD_DIGITS = 4;
 constexpr std::size_t SHORTEST_PLAIN = 5;  // "1-1-1"
 
@@ -157,6 +162,69 @@ Word load(const char *p) {
     return w;
 }
 
+// A text of up to 16 bytes, held in two words (zero past the text), by
+// class: bit i for byte i that is '-', and for byte i that is '-' or a digit;
+// and the number of each field, read where the field ends.
+//
+// With SSE2 (every x86-64 processor) the 16 bytes are judged at once, and the
+// number of the run of up to 4 digits that ends at each byte is taken for all
+// 16 bytes together while the separators are still being found: a byte's
+// run is its digit, plus 10 times the digit before it if that is a digit
+// (pairs), plus 100 times the pair two bytes before if the two bytes before
+// are digits. Elsewhere each word is judged byte-wise, as above, and each
+// field read from the text once its end is known.
+struct TextBytes {
+    std::uint32_t dashes;
+    std::uint32_t plain;
+#if defined(__SSE2__)
+    alignas(__m128i) std::uint16_t runs[2 * WORD];  // the run of digits that ends at each byte
+#endif
+};
+TextBytes classify(std::uint64_t low, std::uint64_t high) {
+    TextBytes t{};
+#if defined(__SSE2__)
+    const __m128i bytes =
+        _mm_or_si128(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                     _mm_slli_si128(_mm_cvtsi64_si128(static_cast<long long>(high)), WORD));
+    const __m128i dash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(SEPARATOR));
+    // A digit's distance from '0', as an unsigned byte, is at most 9.
+    const __m128i from_0 = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from_0, _mm_set1_epi8(9)), from_0);
+    t.dashes = static_cast<std::uint32_t>(_mm_movemask_epi8(dash));
+    t.plain = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(dash, digit)));
+
+    // Each byte's digit (0 for any other byte), and ten times the one before
+    // it: 2 + 8 times, in bytes (at most 90).
+    const __m128i value = _mm_and_si128(from_0, digit);
+    const __m128i digit_before = _mm_slli_si128(digit, 1);
+    const __m128i twice = _mm_slli_si128(_mm_add_epi8(value, value), 1);
+    const __m128i eight = _mm_add_epi8(_mm_add_epi8(twice, twice), _mm_add_epi8(twice, twice));
+    const __m128i pairs =
+        _mm_add_epi8(value, _mm_and_si128(_mm_add_epi8(eight, twice), digit_before));  // <= 99
+    // The pair two bytes before, where both bytes between are digits, in 16 bits.
+    const __m128i pair_before = _mm_and_si128(
+        _mm_slli_si128(pairs, 2), _mm_and_si128(digit_before, _mm_slli_si128(digit, 2)));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i hundred = _mm_set1_epi16(100);
+    const __m128i runs_low =
+        _mm_add_epi16(_mm_unpacklo_epi8(pairs, zero),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(pair_before, zero), hundred));
+    const __m128i runs_high =
+        _mm_add_epi16(_mm_unpackhi_epi8(pairs, zero),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(pair_before, zero), hundred));
+    _mm_store_si128(reinterpret_cast<__m128i *>(t.runs), runs_low);
+    _mm_store_si128(reinterpret_cast<__m128i *>(t.runs + WORD), runs_high);
+#else
+    const std::uint64_t dash_low = bytes_equal(low, SEPARATOR);
+    const std::uint64_t dash_high = bytes_equal(high, SEPARATOR);
+    t.dashes = byte_mask(dash_low) | byte_mask(dash_high) << WORD;
+    t.plain = byte_mask(dash_low | digit_bytes(low)) | byte_mask(dash_high | digit_bytes(high))
+                                                           << WORD;
+#endif
+    return t;
+}
+
+#if !defined(__SSE2__)
 // The value of the field of `digits` (1 to 4) digits that ends before byte
 // `end` of a text of at least 4 bytes. One read of 4 bytes inside the text
 // puts the field's last digit in the highest byte; the bytes before the
@@ -173,41 +241,45 @@ std::uint32_t field_value(const char *text, std::uint32_t end, std::uint32_t dig
     v = (v * 10 + (v >> BYTE_BITS)) & PAIRS;
     return (v * 100 + (v >> PAIR_SHIFT)) & FOUR_DIGITS;  // [0, 9999]
 }
+#endif
 
-// Reads a plain text into f; false for any other text, which f then does not hold.
-bool read_plain_text(const char *text, Fields &f) {
-    const std::size_t length = std::strlen(text);
+// The number of the field of `digits` (1 to 4) digits that ends before byte
+// `end` (at least 1) of the text.
+std::int32_t field_number([[maybe_unused]] const TextBytes &t, [[maybe_unused]] const char *text,
+                          std::uint32_t end, [[maybe_unused]] std::uint32_t digits) {
+#if defined(__SSE2__)
+    return t.runs[end - 1];  // [0, 9999]
+#else
+    return static_cast<std::int32_t>(field_value(text, end, digits));
+#endif
+}
+
+// Reads a plain text of `length` bytes into f; false for any other text,
+// which f then does not hold.
+bool read_plain_text(const char *text, std::size_t length, Fields &f) {
     if (length < SHORTEST_PLAIN || length > SHORT_TEXT) return false;
-    // The text as three words, zero past its end, from reads of fixed size
-    // inside it: its first and last bytes, and the middle of a long one.
+    // The text as two words, zero past its end, from reads of fixed size
+    // inside it: its first bytes and its last.
     std::uint64_t low = 0;   // bytes 0 to 7
-    std::uint64_t mid = 0;   // bytes 8 to 15
-    std::uint64_t high = 0;  // bytes 16 to 23
+    std::uint64_t high = 0;  // bytes 8 to 15
     if (length < WORD) {
         constexpr std::size_t HALF = WORD / 2;
         low = load<std::uint32_t>(text) | std::uint64_t{load<std::uint32_t>(text + length - HALF)}
                                               << (BYTE_BITS * (length - HALF));
     } else {
+        // The last 8 bytes moved down past the first 8, or none of them for a
+        // text of 8 bytes (masked, as a shift by 64 is undefined).
         low = load<std::uint64_t>(text);
-        const std::uint64_t last = load<std::uint64_t>(text + length - WORD);
-        if (length > 2 * WORD) {
-            mid = load<std::uint64_t>(text + WORD);
-            high = last >> (BYTE_BITS * (3 * WORD - length));
-        } else if (length > WORD) {
-            mid = last >> (BYTE_BITS * (2 * WORD - length));
-        }
+        const std::uint64_t keep = length > WORD ? ~std::uint64_t{0} : 0;
+        high = load<std::uint64_t>(text + length - WORD) >>
+                   (BYTE_BITS * (2 * WORD - length) % (BYTE_BITS * WORD)) &
+               keep;
     }
 
     // One bit per byte: the '-', and the bytes that are '-' or a digit.
-    const std::uint64_t dash_low = bytes_equal(low, SEPARATOR);
-    const std::uint64_t dash_mid = bytes_equal(mid, SEPARATOR);
-    const std::uint64_t dash_high = bytes_equal(high, SEPARATOR);
-    const std::uint32_t dashes =
-        byte_mask(dash_low) | byte_mask(dash_mid) << WORD | byte_mask(dash_high) << (2 * WORD);
-    const std::uint32_t plain = byte_mask(dash_low | digit_bytes(low)) |
-                                byte_mask(dash_mid | digit_bytes(mid)) << WORD |
-                                byte_mask(dash_high | digit_bytes(high)) << (2 * WORD);
-    if (plain != (1U << length) - 1) return false;
+    const TextBytes t = classify(low, high);
+    const std::uint32_t dashes = t.dashes;
+    if (t.plain != (1U << length) - 1) return false;
 
     // A '-' first is the sign of a cycle; the others separate the fields: the
     // first three, of which the third ends the month when a cycle is given.
@@ -237,11 +309,11 @@ bool read_plain_text(const char *text, Fields &f) {
         return false;
     }
 
-    const auto cycle = static_cast<std::int32_t>(field_value(text, first, cycle_digits));
+    const std::int32_t cycle = field_number(t, text, first, cycle_digits);
     f.cycle = cycle_given ? (sign != 0 ? -cycle : cycle) : DEFAULT_CYCLE;
-    f.year = static_cast<std::int32_t>(field_value(text, year_end, year_digits));
-    f.month = static_cast<std::int32_t>(field_value(text, month_end, month_digits));
-    f.day = static_cast<std::int32_t>(field_value(text, day_end, day_digits));
+    f.year = field_number(t, text, year_end, year_digits);
+    f.month = field_number(t, text, month_end, month_digits);
+    f.day = field_number(t, text, day_end, day_digits);
     return true;
 }
 
@@ -280,9 +352,10 @@ std::int32_t read_date_text(const char *text, zdate *rec) {
 }
 
 std::int32_t zdate_str_to_zdate(const char *text, zdate *rec) {
-    if (rec == nullptr || text == nullptr || *text == '\0') return read_date_text(text, rec);
+    if (rec == nullptr || text == nullptr) return read_date_text(text, rec);
     Fields f{};
-    if (!read_plain_text(text, f)) return read_date_text(text, rec);
+    // The empty text too goes to read_date_text, as too short to be plain.
+    if (!read_plain_text(text, std::strlen(text), f)) return read_date_text(text, rec);
     return store_and_validate(f, rec);
 }
 

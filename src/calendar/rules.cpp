@@ -1,7 +1,8 @@
 // The cycle as the rules give it, checked against the stated figures, and
 // the table of year starts. The year kinds, month lengths and the validation
-// of a date are inline in rules.hpp, so that the conversions and the
-// interface compile them into their own code.
+// of a valid date are inline in rules.hpp, so that the conversions and the
+// interface compile them into their own code; the judgement of a refused one
+// is here.
 #include "rules.hpp"
 
 namespace zun::engine {
@@ -87,5 +88,16 @@ static_assert(year_table_is_the_running_sum(),
               "YEARS disagrees with the days before each year summed from the rules");
 
 }  // namespace
+
+std::int32_t refuse_date(zdate *rec) {
+    if (rec->year < FIRST_YEAR || rec->year > CYCLE_YEARS) return set_error(rec, ERR_YEAR_RANGE);
+    if (rec->month < FIRST_MONTH || rec->month > LONG_YEAR_MONTHS) {
+        return set_error(rec, ERR_MONTH_RANGE);
+    }
+    if (table_month_length(rec->month, table_leap(rec->year)) == 0) {
+        return set_error(rec, ERR_NO_MONTH_13);  // the year is short
+    }
+    return set_error(rec, ERR_DAY_RANGE);  // what date_holds found beside them
+}
 
 }  // namespace zun::engine

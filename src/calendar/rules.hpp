@@ -179,10 +179,15 @@ static_assert(DIGIT_SUM_RULE_COUNT == 3, "LEAP_LENGTHS names the leap length of 
 // table_ functions read a table, in one step, at run time.
 
 // The days before each year of the cycle and its leap length: entry `year`
-// (1 to 1689) holds the days of years 1 to year - 1 above LEAP_BITS and the
-// leap length of the year below (entry 0 belongs to no year). 1690 entries
-// of 32 bits, 6760 bytes.
-inline constexpr std::uint32_t LEAP_BITS = 5;  // leap lengths 0 and 28 to 31
+// (1 to 1689) holds the days of years 1 to year - 1 above BEFORE_SHIFT and
+// the leap length of the year above LEAP_SHIFT, the bits below it 0 (entry 0
+// belongs to no year). 1690 entries of 32 bits, 6760 bytes. The leap length
+// sits 4 bits up so that its low three bits, which pick its row of MONTHS
+// (leap_row), are the row's first entry of 16 (MONTH_SLOTS): the month's
+// entry is found by a mask and an addition.
+inline constexpr std::uint32_t LEAP_BITS = 5;   // leap lengths 0 and 28 to 31
+inline constexpr std::uint32_t LEAP_SHIFT = 4;  // log2 of MONTH_SLOTS
+inline constexpr std::uint32_t BEFORE_SHIFT = LEAP_SHIFT + LEAP_BITS;
 inline constexpr std::uint32_t LEAP_MASK = (1U << LEAP_BITS) - 1;
 struct YearTable {
     std::uint32_t entry[CYCLE_YEARS + 1];
@@ -192,29 +197,34 @@ inline constexpr YearTable YEARS = [] {
     std::uint32_t before = 0;  // [0, 616509]
     for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
         const std::int32_t leap = leap_month_days(year);  // SHORT_YEAR or [28, 31]
-        t.entry[year] = before << LEAP_BITS | static_cast<std::uint32_t>(leap);
+        t.entry[year] = before << BEFORE_SHIFT | static_cast<std::uint32_t>(leap) << LEAP_SHIFT;
         before += static_cast<std::uint32_t>(rule_year_days(leap));
     }
     return t;
 }();
-static_assert(std::uint64_t{CYCLE_DAYS} << LEAP_BITS <= UINT32_MAX,
+static_assert(std::uint64_t{CYCLE_DAYS} << BEFORE_SHIFT <= UINT32_MAX,
               "the days before a year and its leap length fit in 32 bits");
 
 // The leap length (SHORT_YEAR or 28 to 31) and the days before the year, of
-// a year of the cycle (1 to 1689).
+// a year of the cycle (1 to 1689), and its whole entry.
+constexpr std::uint32_t table_year(std::int32_t year) { return YEARS.entry[year]; }
 constexpr std::int32_t table_leap(std::int32_t year) {
-    return static_cast<std::int32_t>(YEARS.entry[year] & LEAP_MASK);
+    return static_cast<std::int32_t>(table_year(year) >> LEAP_SHIFT & LEAP_MASK);
 }
 constexpr std::int32_t table_days_before_year(std::int32_t year) {
-    return static_cast<std::int32_t>(YEARS.entry[year] >> LEAP_BITS);  // [0, 616509]
+    return static_cast<std::int32_t>(table_year(year) >> BEFORE_SHIFT);  // [0, 616509]
 }
 
 // The months of a year by its leap length: row leap_row(leap), entry `month`
 // (1 to 13) holds the days of the month below LENGTH_BITS, 0 for the
 // thirteenth month of a short year, and the days of the year before the
 // month above. The low three bits of the leap lengths tell them apart: 8
-// rows of 14 entries of 16 bits, 224 bytes, of which rows 1 to 3 are unused.
+// rows of 16 entries of 16 bits (row r, month m: entry r * 16 + m), 256
+// bytes, of which rows 1 to 3 are unused, and entries 0, 14 and 15 of a row.
 inline constexpr std::uint32_t LEAP_ROWS = 8;
+inline constexpr std::uint32_t MONTH_SLOTS = 1U << LEAP_SHIFT;  // 16
+static_assert(MONTH_SLOTS > LONG_YEAR_MONTHS && (MONTH_SLOTS & (MONTH_SLOTS - 1)) == 0,
+              "a row of MONTHS holds every month and is a power of two long");
 constexpr std::uint32_t leap_row(std::int32_t leap) {
     return static_cast<std::uint32_t>(leap) & (LEAP_ROWS - 1);
 }
@@ -230,14 +240,17 @@ static_assert(leap_rows_apart(), "two leap lengths of the rules share a row of M
 inline constexpr std::uint32_t LENGTH_BITS = 5;  // month lengths 0 to 31
 inline constexpr std::uint32_t LENGTH_MASK = (1U << LENGTH_BITS) - 1;
 struct MonthTable {
-    std::uint16_t entry[LEAP_ROWS][LONG_YEAR_MONTHS + 1];
+    std::uint16_t entry[LEAP_ROWS * MONTH_SLOTS];
 };
+constexpr std::uint32_t month_slot(std::int32_t month, std::int32_t leap) {
+    return leap_row(leap) * MONTH_SLOTS + static_cast<std::uint32_t>(month);
+}
 inline constexpr MonthTable MONTHS = [] {
     MonthTable t{};
     for (const std::int32_t leap : LEAP_LENGTHS) {
         std::int32_t before = 0;  // [0, 356]
         for (std::int32_t m = FIRST_MONTH; m <= rule_year_months(leap); ++m) {
-            t.entry[leap_row(leap)][m] =
+            t.entry[month_slot(m, leap)] =
                 static_cast<std::uint16_t>(before << LENGTH_BITS | rule_month_days(m, leap));
             before += rule_month_days(m, leap);
         }
@@ -247,18 +260,47 @@ inline constexpr MonthTable MONTHS = [] {
 
 // The days of month `month` (1 to 13; 0 for a month the year lacks) and the
 // days of the year before it, of a year whose leap length is `leap`.
+constexpr std::uint32_t table_month_entry(std::int32_t month, std::int32_t leap) {
+    return MONTHS.entry[month_slot(month, leap)];
+}
+
+// The same entry found from the year's entry of YEARS, whose leap length
+// holds its row's first slot in place: one mask, one addition.
+inline constexpr std::uint32_t ROW_OF_YEAR = (LEAP_ROWS - 1) << LEAP_SHIFT;
+constexpr std::uint32_t month_entry_of(std::uint32_t year_entry, std::int32_t month) {
+    return MONTHS.entry[(year_entry & ROW_OF_YEAR) + static_cast<std::uint32_t>(month)];
+}
+static_assert(
+    [] {
+        for (std::int32_t year = FIRST_YEAR; year <= CYCLE_YEARS; ++year) {
+            for (std::int32_t month = FIRST_MONTH; month <= LONG_YEAR_MONTHS; ++month) {
+                if (month_entry_of(table_year(year), month) !=
+                    table_month_entry(month, table_leap(year))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }(),
+    "a year's entry of YEARS does not find its months in MONTHS");
 constexpr std::int32_t table_month_length(std::int32_t month, std::int32_t leap) {
-    return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] & LENGTH_MASK);
+    return static_cast<std::int32_t>(table_month_entry(month, leap) & LENGTH_MASK);
 }
 constexpr std::int32_t table_days_before_month(std::int32_t month, std::int32_t leap) {
-    return static_cast<std::int32_t>(MONTHS.entry[leap_row(leap)][month] >> LENGTH_BITS);
+    return static_cast<std::int32_t>(table_month_entry(month, leap) >> LENGTH_BITS);
+}
+
+// Whether a day lies in 1 to length, in one comparison: day - 1 as an
+// unsigned number, which a day of 0 or below takes far above every length.
+// Never for a length of 0 (the thirteenth month of a short year).
+constexpr bool day_in_month(std::int32_t day, std::int32_t length) {
+    return static_cast<std::uint32_t>(day) - 1U < static_cast<std::uint32_t>(length);
 }
 
 // The days of rec's month in a year whose leap length is `leap` (SHORT_YEAR
-// or 28 to 31), the year itself already judged: the one place that stores 0
-// in error, which every successful path on a record passes. Judges the month
-// (ERR_MONTH_RANGE, then ERR_NO_MONTH_13 in a short year); 0 on failure,
-// valid left alone on success.
+// or 28 to 31), the year itself already judged; stores 0 in error. Judges
+// the month (ERR_MONTH_RANGE, then ERR_NO_MONTH_13 in a short year); 0 on
+// failure, valid left alone on success.
 inline std::int32_t month_length_in_year(zdate *rec, std::int32_t leap) {
     rec->error = ERR_NONE;
     const std::int32_t month = rec->month;
@@ -281,17 +323,34 @@ inline std::int32_t zmonth_length(zdate *rec) {
     return month_length_in_year(rec, table_leap(rec->year));
 }
 
-// Judges year, month and day of rec in that order; leaves valid and error set.
+// Whether rec's year, month and day make a date of the cycle: two tests on
+// its numbers and one on its day against the month's length (of 0 for the
+// thirteenth month of a short year, which holds no day). Writes nothing.
+inline bool date_holds(const zdate *rec) {
+    const std::int32_t year = rec->year;
+    const std::int32_t month = rec->month;
+    if (year < FIRST_YEAR || year > CYCLE_YEARS || month < FIRST_MONTH || month > LONG_YEAR_MONTHS)
+        [[unlikely]] {
+        return false;
+    }
+    const std::uint32_t length = month_entry_of(table_year(year), month) & LENGTH_MASK;
+    return day_in_month(rec->day, static_cast<std::int32_t>(length));
+}
+
+// Records the fault of a date that date_holds refuses, as set_error does:
+// the first of year, month, thirteenth month and day to fail, in that order
+// (ERR_YEAR_RANGE, ERR_MONTH_RANGE, ERR_NO_MONTH_13, ERR_DAY_RANGE); yields
+// 0. Out of line (rules.cpp), so that a valid date's path holds no code of
+// it.
+std::int32_t refuse_date(zdate *rec);
+
+// Judges year, month and day of rec in that order; leaves valid and error
+// set, 1 for a valid date, else 0.
 inline std::int32_t validate_zdate(zdate *rec) {
-    rec->valid = 1;
-    const std::int32_t length = engine::zmonth_length(rec);
-    if (rec->valid == 0) [[unlikely]] {
-        return 0;  // zmonth_length recorded the fault
+    if (!date_holds(rec)) [[unlikely]] {
+        return refuse_date(rec);
     }
-    if (rec->day < 1 || rec->day > length) [[unlikely]] {
-        return set_error(rec, ERR_DAY_RANGE);
-    }
-    return 1;
+    return set_valid(rec);
 }
 
 // 1 when the year (1 to 1689) is long, 0 when short or out of range.

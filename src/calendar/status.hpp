@@ -15,4 +15,12 @@ inline std::int32_t set_error(zdate *rec, std::int32_t code) {
     return 0;
 }
 
+// Its counterpart for a date judged valid: 1 in valid, ERR_NONE in error
+// (the two fields side by side, one store), yields 1.
+inline std::int32_t set_valid(zdate *rec) {
+    rec->valid = 1;
+    rec->error = ERR_NONE;
+    return 1;
+}
+
 }  // namespace zun::engine
