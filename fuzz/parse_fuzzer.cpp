@@ -48,43 +48,12 @@ std::unique_ptr<char[]> exact_copy(const std::uint8_t *data, std::size_t size, s
     return copy;
 }
 
-// The digits that a directive's field has at least and at most, as the
-// pattern reader states them; 0 and 0 for a field that is not digits alone.
+// The digits that a directive's field has at least and at most: the pattern
+// reader's own table; 0 and 0 for a field that is not digits alone.
 void widths(const char *directive, int *least, int *most) {
-    *least = *most = 0;
-    if (directive[1] == '-') {
-        *least = 1;
-        *most = 2;
-        return;
-    }
-    switch (directive[1]) {
-        case 'Y':
-        case 'K':
-            *least = 1;
-            *most = 4;
-            break;
-        case 'J':
-            *least = 1;
-            *most = 10;
-            break;
-        case 'Q':
-            *least = 1;
-            *most = 6;
-            break;
-        case 'm':
-        case 'd':
-        case 'L':
-            *least = *most = 2;
-            break;
-        case 'j':
-            *least = *most = 3;
-            break;
-        case 'u':
-            *least = *most = 1;
-            break;
-        default:
-            break;
-    }
+    int unpadded = 0;
+    const char letter = zun_parse_letter_(directive, &unpadded);
+    zun_parse_digit_widths_(letter, unpadded, least, most);
 }
 
 // Whether the good pattern has digits that zun_parse.h names ambiguous: a
